@@ -1,0 +1,28 @@
+# Installs the Debian packages that are missing, as root or through sudo.
+# Usage: source it, then: ensure_packages NAME...
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# What every build of busdesk needs.
+BUILD_PACKAGES=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-translations-l10n qt6-qpa-plugins
+    libgtest-dev libgmock-dev
+)

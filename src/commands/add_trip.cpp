@@ -1,0 +1,56 @@
+#include "commands/enquiry_commands.h"
+#include "commands/messages.h"
+#include "trip/cp1251.h"
+#include "trip/time_text.h"
+
+namespace busdesk {
+
+namespace {
+
+// The time tests that run before any part is converted.
+bool passesTextTests(std::string_view time) {
+    return passesCharacterTest(time) && passesColonTest(time);
+}
+
+}  // namespace
+
+void addTrip(EnquiryWindow& window, EnquiryState& state) {
+    TripTexts texts{window.fieldText(Field::Edit1), window.fieldText(Field::Edit2),
+                    window.fieldText(Field::Edit3), window.fieldText(Field::Edit4),
+                    window.fieldText(Field::Edit5)};
+
+    // The times are tested as they will be stored: cut to the field's five characters.
+    const std::string departure = toCp1251(texts.DepartureTime).substr(0, kTimeCapacity);
+    const std::string arrival = toCp1251(texts.ArrivalTime).substr(0, kTimeCapacity);
+
+    // The tests run in this order and only the first that fails is reported.
+    const char* refusal = nullptr;
+    if (!passesTextTests(departure) || !passesTextTests(arrival) || !passesRangeTest(departure) ||
+        !passesRangeTest(arrival)) {
+        refusal = message::kBadTime;
+    } else if (texts.BusNumber.empty()) {
+        refusal = message::kNoBusNumber;
+    } else if (texts.BusType.empty()) {
+        refusal = message::kNoBusType;
+    } else if (texts.Destination.empty()) {
+        refusal = message::kNoDestination;
+    } else if (state.TripCount >= kTripSlots) {
+        refusal = message::kTableFull;
+    }
+    if (refusal != nullptr) {
+        window.showMessage(refusal);
+        return;
+    }
+
+    // Stored before the append: if the append fails, the trip stays in the table (a search
+    // finds it) and the fields keep their texts for another try.
+    ++state.TripCount;
+    fillTrip(state.TripTable[state.TripCount], texts);
+    state.RecordsFile.append(state.TripTable[state.TripCount]);
+
+    for (Field field : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5}) {
+        window.setFieldText(field, "");
+    }
+}
+
+}  // namespace busdesk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+
+#include "commands/enquiry_state.h"
+#include "commands/enquiry_window.h"
+
+namespace busdesk {
+
+// The commands behind the window's buttons. Each reads the window's fields, works on the state
+// and speaks back through the window. A refusal shows its message and changes nothing; a
+// failure below that (a file error, a time part that is not a number) throws, leaving done
+// what was done before it.
+
+void startUp(EnquiryWindow& window, EnquiryState& state);            // the window is created
+void createRecordsFile(EnquiryWindow& window, EnquiryState& state);  // "Создать"
+void openRecordsFile(EnquiryWindow& window, EnquiryState& state);    // "Открыть"
+void addTrip(EnquiryWindow& window, EnquiryState& state);            // "Записать"
+void searchRoutes(EnquiryWindow& window, EnquiryState& state);  // "Обработать данные"
+void saveResults(EnquiryWindow& window, EnquiryState& state);  // "Сохранить"
+
+// Runs a command and shows any failure it throws in the error box, so that nothing escapes
+// into the window's event loop.
+template <typename Command>
+void runCommand(EnquiryWindow& window, EnquiryState& state, Command command) {
+    try {
+        command(window, state);
+    } catch (const std::exception& failure) {
+        window.showError(failure.what());
+    }
+}
+
+}  // namespace busdesk

@@ -1,0 +1,43 @@
+#include "commands/enquiry_commands.h"
+#include "commands/messages.h"
+
+namespace busdesk {
+
+void startUp(EnquiryWindow& window, EnquiryState& state) {
+    for (Field field : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5,
+                        Field::Edit6, Field::Edit7}) {
+        window.setFieldText(field, "");
+    }
+    window.clearList();
+    window.setAddButtonVisible(false);
+    state.TripCount = 0;
+}
+
+// A cancelled dialog changes nothing: the current file, the table and the button stay.
+
+void createRecordsFile(EnquiryWindow& window, EnquiryState& state) {
+    const auto name = window.askRecordsFileName(RecordsDialog::Create);
+    if (!name) {
+        return;
+    }
+    state.RecordsFileName = *name;
+    state.RecordsFile.create(*name);
+    window.setAddButtonVisible(true);
+}
+
+void openRecordsFile(EnquiryWindow& window, EnquiryState& state) {
+    const auto name = window.askRecordsFileName(RecordsDialog::Open);
+    if (!name) {
+        return;
+    }
+    state.RecordsFileName = *name;
+    state.RecordsFile.open(*name);
+    state.TripCount = 0;
+    const bool moreThanFits = state.RecordsFile.load(state.TripTable, state.TripCount);
+    window.setAddButtonVisible(true);
+    if (moreThanFits) {
+        window.showMessage(message::kFileOverLimit);
+    }
+}
+
+}  // namespace busdesk

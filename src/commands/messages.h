@@ -1,0 +1,13 @@
+#pragma once
+
+namespace busdesk::message {
+
+inline constexpr const char* kBadTime = "Неверно заданно время";
+inline constexpr const char* kNoBusNumber = "Номер автобуса не задан";
+inline constexpr const char* kNoBusType = "Тип автобуса не задан";
+inline constexpr const char* kNoDestination = "Пункт назначения не задан";
+inline constexpr const char* kNothingFound = "Извените, ничего подходящего на сегодня нет";
+inline constexpr const char* kFileOverLimit = "В файле больше 100 рейсов: загружены первые 100";
+inline constexpr const char* kTableFull = "Таблица рейсов заполнена: не более 100 рейсов";
+
+}  // namespace busdesk::message

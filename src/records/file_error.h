@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace busdesk {
+
+// The codes a failed file operation reports, and the texts the user sees for them.
+namespace file_code {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kReadBeyondEnd = 100;
+inline constexpr int kDiskFull = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kInvalidNumericInput = 106;
+// A system error with no code of its own is shown as "I/O error" with errno above this, so it
+// never reads as one of the codes above (EIO is 5 on Linux, which would say "access denied").
+inline constexpr int kSystemErrorBase = 1000;
+}  // namespace file_code
+
+// "File not found", "Disk full", ... or "I/O error N" for a code without a text of its own.
+std::string fileErrorText(int code);
+
+// A failed file operation; what() is fileErrorText(code()).
+class FileError : public std::runtime_error {
+  public:
+    explicit FileError(int code);
+    int code() const { return code_; }
+
+  private:
+    int code_;
+};
+
+// The code for errno `error` from a call on `path`. ENOENT is "File not found" when the file's
+// folder exists and "Invalid filename" when it does not.
+int fileCodeFromErrno(int error, const std::string& path);
+
+// The text of the error box: a full stop is added when the last character sorts after '.', so
+// "File not found" gets one and a text ending in '.', ' ' or ')' does not.
+std::string errorBoxText(const std::string& failure);
+
+}  // namespace busdesk
