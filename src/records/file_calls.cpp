@@ -22,10 +22,6 @@ ssize_t FileCalls::pwrite(int fd, const void* buffer, size_t count, off_t offset
     return ::pwrite(fd, buffer, count, offset);
 }
 
-ssize_t FileCalls::write(int fd, const void* buffer, size_t count) {
-    return ::write(fd, buffer, count);
-}
-
 off_t FileCalls::size(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

@@ -13,7 +13,6 @@ class FileCalls {
     virtual int close(int fd);
     virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
     virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
-    virtual ssize_t write(int fd, const void* buffer, size_t count);
     virtual off_t size(int fd);  // -1 with errno on failure
     virtual int fdatasync(int fd);
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "records/file_error.h"
+#include "records/file_io.h"
 
 namespace busdesk {
 
 namespace {
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
-}
+constexpr off_t kRecordBytes = kRecordSize;
+}  // namespace
 
 RecordsFile::~RecordsFile() {
     forget();
@@ -53,7 +55,7 @@ std::int64_t RecordsFile::wholeRecords() {
     if (size < 0) {
         fail(errno);
     }
-    return size / static_cast<off_t>(kRecordSize);
+    return size / kRecordBytes;
 }
 
 bool RecordsFile::atEnd() {
@@ -63,33 +65,15 @@ bool RecordsFile::atEnd() {
     return position_ >= wholeRecords();
 }
 
-std::size_t RecordsFile::readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t count,
-                                int& failure) {
-    std::size_t got = 0;
-    failure = 0;
-    while (got < count) {
-        const ssize_t n = calls_.pread(fd_, buffer + got, count - got, offset + got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            failure = n == 0 ? file_code::kReadBeyondEnd : fileCodeFromErrno(errno, name_);
-            break;
-        }
-        got += n;
-    }
-    return got;
-}
-
 TTripRecord RecordsFile::readNext() {
     if (!isOpen()) {
         throw FileError(file_code::kFileNotOpen);
     }
     TRecordImage image{};
-    int failure = 0;
-    readAt(position_ * kRecordSize, image.data(), kRecordSize, failure);
-    if (failure != 0) {
-        throw FileError(failure);
+    const ReadOutcome read =
+        readFully(calls_, fd_, image.data(), image.size(), position_ * kRecordBytes, name_);
+    if (read.failure != 0) {
+        throw FileError(read.failure);
     }
     ++position_;
     return recordFromImage(image);
@@ -101,24 +85,12 @@ void RecordsFile::append(const TTripRecord& trip) {
     }
     const std::int64_t slot = wholeRecords();
     const TRecordImage image = recordImage(trip);
-    std::size_t written = 0;
-    while (written < kRecordSize) {
-        const ssize_t n = calls_.pwrite(fd_, image.data() + written, kRecordSize - written,
-                                        slot * kRecordSize + written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            fail(errno);
-        }
-        if (n == 0) {
-            throw FileError(file_code::kDiskFull);
-        }
-        written += n;
+    if (const int failure =
+            writeFully(calls_, fd_, image.data(), image.size(), slot * kRecordBytes, name_)) {
+        throw FileError(failure);
     }
-    // EINVAL: the file is of a kind that cannot be synchronised; the bytes are written.
-    if (calls_.fdatasync(fd_) != 0 && errno != EINVAL) {
-        fail(errno);
+    if (const int failure = syncData(calls_, fd_, name_)) {
+        throw FileError(failure);
     }
     position_ = slot + 1;
 }
@@ -130,21 +102,21 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     const std::int64_t available = std::max<std::int64_t>(wholeRecords() - position_, 0);
     const std::int64_t wanted = std::min<std::int64_t>(available, kTripSlots - tripCount);
 
-    std::vector<std::uint8_t> bytes(wanted * kRecordSize);
-    int failure = 0;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted) * kRecordSize);
     // A short read means the file shrank or the device failed while loading: the records that
     // arrived whole are kept all the same.
-    const std::size_t got = readAt(position_ * kRecordSize, bytes.data(), bytes.size(), failure);
+    const ReadOutcome read =
+        readFully(calls_, fd_, bytes.data(), bytes.size(), position_ * kRecordBytes, name_);
 
-    const std::size_t arrived = got / kRecordSize;
+    const std::size_t arrived = read.got / kRecordSize;
     for (std::size_t i = 0; i < arrived; ++i) {
         const std::span<const std::uint8_t, kRecordSize> image(bytes.data() + i * kRecordSize,
                                                                kRecordSize);
         table[++tripCount] = recordFromImage(image);
     }
-    position_ += arrived;
-    if (failure != 0) {
-        throw FileError(failure);
+    position_ += static_cast<std::int64_t>(arrived);
+    if (read.failure != 0) {
+        throw FileError(read.failure);
     }
     return available > wanted;
 }

@@ -48,8 +48,6 @@ class RecordsFile {
     void forget();
     void openWith(const std::string& name, int flags);
     std::int64_t wholeRecords();
-    // Reads up to `count` bytes at `offset`; on a short read sets `failure` to its code.
-    std::size_t readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t count, int& failure);
     [[noreturn]] void fail(int error) const;
 
     FileCalls& calls_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "records/file_error.h"
+#include "records/file_io.h"
 
 namespace busdesk {
 
@@ -12,71 +13,53 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
-// Owns the descriptor so that a failure part-way still closes the file.
-class OpenFile {
+// Closes the file however the save ends, so a failure part-way leaks nothing.
+class FileCloser {
   public:
-    OpenFile(FileCalls& calls, const std::string& name) : calls_(calls), name_(name) {
-        fd_ = calls_.open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
-        if (fd_ < 0) {
-            fail(errno);
-        }
-    }
-    ~OpenFile() {
+    FileCloser(FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    ~FileCloser() {
         if (fd_ >= 0) {
             calls_.close(fd_);
         }
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
 
-    void write(const std::string& bytes) {
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = calls_.write(fd_, bytes.data() + written, bytes.size() - written);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                fail(errno);
-            }
-            if (n == 0) {
-                throw FileError(file_code::kDiskFull);
-            }
-            written += n;
-        }
-    }
-
-    void syncAndClose() {
-        // EINVAL: the file is of a kind that cannot be synchronised; the bytes are written.
-        if (calls_.fdatasync(fd_) != 0 && errno != EINVAL) {
-            fail(errno);
-        }
+    // Closes now, reporting what the system says (a network file system may only tell then).
+    int close() {
         const int fd = fd_;
         fd_ = -1;
-        if (calls_.close(fd) != 0 && errno != EINTR) {
-            fail(errno);
-        }
+        return calls_.close(fd) == 0 || errno == EINTR ? 0 : errno;
     }
 
   private:
-    [[noreturn]] void fail(int error) const { throw FileError(fileCodeFromErrno(error, name_)); }
-
     FileCalls& calls_;
-    std::string name_;
-    int fd_ = -1;
+    int fd_;
 };
 
 }  // namespace
 
 void writeResultsFile(const std::string& name, const std::vector<std::string>& lines,
                       FileCalls& calls) {
-    OpenFile file(calls, name);
+    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
+    if (fd < 0) {
+        throw FileError(fileCodeFromErrno(errno, name));
+    }
+    FileCloser closer(calls, fd);
+
     std::string text;
     for (const std::string& line : lines) {
         text.append(line).append("\r\n");
     }
-    file.write(text);
-    file.syncAndClose();
+    if (const int failure = writeFully(calls, fd, text.data(), text.size(), 0, name)) {
+        throw FileError(failure);
+    }
+    if (const int failure = syncData(calls, fd, name)) {
+        throw FileError(failure);
+    }
+    if (const int error = closer.close()) {
+        throw FileError(fileCodeFromErrno(error, name));
+    }
 }
 
 }  // namespace busdesk

@@ -49,12 +49,6 @@ class FailingCalls : public FileCalls {
         }
         return account(FileCalls::pwrite(fd, buffer, count, offset));
     }
-    ssize_t write(int fd, const void* buffer, size_t count) override {
-        if (!allowWrite(count)) {
-            return -1;
-        }
-        return account(FileCalls::write(fd, buffer, count));
-    }
     int fdatasync(int fd) override {
         if (syncError) {
             errno = *syncError;
