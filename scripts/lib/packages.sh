@@ -26,3 +26,12 @@ BUILD_PACKAGES=(
     qt6-base-dev qt6-translations-l10n qt6-qpa-plugins
     libgtest-dev libgmock-dev
 )
+
+# What the checks of the desktop entry and the metainfo need.
+BUILD_PACKAGES+=(desktop-file-utils appstream)
+
+# What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file).
+PACKAGE_CHECK_PACKAGES=(dpkg-dev file)
+
+# What ./scripts/bench needs: Google Benchmark, and Xvfb for start-up timed on a real X server.
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
