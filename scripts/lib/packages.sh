@@ -35,3 +35,7 @@ PACKAGE_CHECK_PACKAGES=(dpkg-dev file)
 
 # What ./scripts/bench needs: Google Benchmark, and Xvfb for start-up timed on a real X server.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+
+# What the sanitizer build and the fuzz targets need: clang with its sanitizer and libFuzzer
+# runtimes, and llvm's symbolizer for readable reports.
+SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
