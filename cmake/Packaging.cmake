@@ -20,7 +20,7 @@ set(CPACK_PACKAGE_VENDOR "busdesk")
 set(CPACK_PACKAGE_CONTACT "busdesk developers <busdesk@busdesk.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Bus trips and route enquiries for a bus depot's reference desk")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Keeps a file of bus trips, checks their times, answers which buses go to a destination "
     "and arrive no later than a given time, and saves the answer as a text file. Russian user "
     "interface.")
