@@ -27,6 +27,9 @@ BUILD_PACKAGES=(
     libgtest-dev libgmock-dev
 )
 
+# The window's fallback for MS Sans Serif: narrow enough for every caption to fit its box.
+BUILD_PACKAGES+=(fonts-crosextra-carlito)
+
 # What the checks of the desktop entry and the metainfo need.
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 
