@@ -277,12 +277,8 @@ QFileDialog& TForm1::saveDialog() {
     return *SaveDialog1;
 }
 
-bool TForm1::execDialog(QFileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted;
-}
-
 std::optional<std::string> TForm1::askFileName(QFileDialog& dialog) {
-    if (!execDialog(dialog)) {
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     const QStringList names = dialog.selectedFiles();

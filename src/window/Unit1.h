@@ -77,10 +77,6 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
-    // Shows a file dialog and says whether the user confirmed a name. Tests may answer in its
-    // place; the dialog is then set up exactly as for the user.
-    virtual bool execDialog(QFileDialog& dialog);
-
   private:
     QLineEdit* edit(busdesk::Field field) const;
     QFileDialog& openDialog();
