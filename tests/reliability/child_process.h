@@ -1,0 +1,58 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace busdesk::testing {
+
+// What a child tells its parent: lines of a key and a value, in the order said.
+class Reporter {
+  public:
+    explicit Reporter(int fd) : fd_(fd) {}
+    void say(const std::string& key, const std::string& value);
+    // The child could not arrange the fault; the parent skips the test with this reason.
+    void skip(const std::string& reason) { say("skip", reason); }
+
+  private:
+    int fd_;
+};
+
+struct ChildReport {
+    std::vector<std::pair<std::string, std::string>> lines;
+    int status = 0;  // as waitpid gives it
+
+    // The last value said under `key`, or "" when none was.
+    std::string operator[](const std::string& key) const;
+    std::vector<std::string> all(const std::string& key) const;
+    bool exitedNormally() const;
+    bool killed() const;
+};
+
+// A forked copy of the test that runs `body` and reports back through a pipe. The child leaves
+// with _exit, so neither the test framework's nor the sanitizers' exit work runs in it twice.
+// Faults that need other rights, limits or mounts are arranged there, away from the test.
+class ChildProcess {
+  public:
+    explicit ChildProcess(const std::function<void(Reporter&)>& body);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void kill();  // SIGKILL, at once
+    // Reads everything the child said until it ends, then reaps it.
+    ChildReport finish();
+
+  private:
+    pid_t pid_ = -1;
+    int readFd_ = -1;
+};
+
+inline ChildReport runInChild(const std::function<void(Reporter&)>& body) {
+    return ChildProcess(body).finish();
+}
+
+}  // namespace busdesk::testing

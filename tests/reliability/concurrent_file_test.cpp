@@ -1,0 +1,151 @@
+// Other programs at work on the records file while busdesk has it open: one that shortens it
+// during a load, and one that appends between a load and an add.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ostream>
+
+#include "../support/command_fixture.h"
+#include "child_process.h"
+#include "records/file_error.h"
+
+namespace busdesk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::numberedTrip;
+using testing::readBytes;
+using testing::recordsFileBytes;
+using testing::Reporter;
+using testing::writeBytes;
+
+// The system's calls, except that the first time the load asks for the file's size, another
+// process truncates the file right after the answer: the shrink lands between the size and the
+// read, which luck alone would rarely hit.
+class ShrinkAfterSize : public FileCalls {
+  public:
+    ShrinkAfterSize(std::string name, off_t shrinkTo) : name_(std::move(name)), to_(shrinkTo) {}
+
+    off_t size(int fd) override {
+        const off_t size = FileCalls::size(fd);
+        if (!done_) {
+            done_ = true;
+            testing::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
+        }
+        return size;
+    }
+
+  private:
+    std::string name_;
+    off_t to_;
+    bool done_ = false;
+};
+
+struct ShrinkCase {
+    const char* name;
+    off_t shrinkTo;
+    int slotsKept;
+
+    friend std::ostream& operator<<(std::ostream& out, const ShrinkCase& c) {
+        return out << c.name;
+    }
+};
+
+class ShrinkWhileLoading : public ::testing::TestWithParam<ShrinkCase> {
+  protected:
+    testing::TempDir dir;
+    std::string name = dir.file("trips.dat");
+};
+
+TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
+    const ShrinkCase& c = GetParam();
+    writeBytes(name, recordsFileBytes(10));
+    ShrinkAfterSize calls(name, c.shrinkTo);
+    testing::FakeWindow window;
+    EnquiryState state(calls);
+    startUp(window, state);
+    state.TripCount = 7;  // an earlier load's trips, which the Open forgets
+
+    window.answers.push_back(name);
+    runCommand(window, state, openRecordsFile);
+
+    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file"));
+    EXPECT_EQ(errorBoxText(window.errors[0]), "Read beyond end of file.");
+    EXPECT_THAT(window.messages, IsEmpty());
+    EXPECT_FALSE(window.addButtonVisible);
+    ASSERT_EQ(state.TripCount, c.slotsKept);
+    for (int i = 1; i <= c.slotsKept; ++i) {
+        EXPECT_EQ(recordImage(state.TripTable[i]), recordImage(numberedTrip(i))) << "slot " << i;
+    }
+    EXPECT_EQ(readBytes(name).size(), static_cast<std::size_t>(c.shrinkTo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShrinkWhileLoading,
+                         ::testing::Values(ShrinkCase{"ToNothing", 0, 0},
+                                           ShrinkCase{"ToThreeRecords", 3 * 780, 3},
+                                           ShrinkCase{"IntoTheFifthRecord", 4 * 780 + 100, 4},
+                                           ShrinkCase{"ByOneByte", 10 * 780 - 1, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What another program leaves at the end of the file: whole records of its own, and perhaps
+// part of one more (it was stopped in the middle of a write).
+struct OtherAppendCase {
+    const char* name;
+    int wholeRecords;
+    std::size_t partialBytes;
+
+    friend std::ostream& operator<<(std::ostream& out, const OtherAppendCase& c) {
+        return out << c.name;
+    }
+};
+
+class AppendedMeanwhile : public testing::CommandTest,
+                          public ::testing::WithParamInterface<OtherAppendCase> {};
+
+TEST_P(AppendedMeanwhile, EveryRecordOfBothStaysWhole) {
+    const OtherAppendCase& c = GetParam();
+    const std::string name = dir.file("trips.dat");
+    writeBytes(name, recordsFileBytes(2));
+    openFile(name);
+    ASSERT_EQ(state.TripCount, 2);
+
+    // Another process appends trips 51, 52, ... as any program would: O_APPEND writes.
+    const testing::ChildReport other = testing::runInChild([&](Reporter& out) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
+        for (int i = 0; i < c.wholeRecords; ++i) {
+            const TRecordImage image = recordImage(numberedTrip(51 + i));
+            out.say("wrote", std::to_string(::write(fd, image.data(), image.size())));
+        }
+        const TRecordImage part = recordImage(numberedTrip(99));
+        if (c.partialBytes > 0) {
+            out.say("wrote", std::to_string(::write(fd, part.data(), c.partialBytes)));
+        }
+        ::close(fd);
+    });
+    ASSERT_TRUE(other.exitedNormally());
+
+    add("3", "городской", "Москва", "6:00", "3:00");
+    ASSERT_THAT(window.errors, IsEmpty());
+
+    std::vector<std::uint8_t> expected = recordsFileBytes(2);
+    for (int i = 0; i < c.wholeRecords; ++i) {
+        const TRecordImage image = recordImage(numberedTrip(51 + i));
+        expected.insert(expected.end(), image.begin(), image.end());
+    }
+    const TRecordImage mine = recordImage(numberedTrip(3));
+    expected.insert(expected.end(), mine.begin(), mine.end());
+    EXPECT_EQ(readBytes(name), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Others, AppendedMeanwhile,
+                         ::testing::Values(OtherAppendCase{"TwoWholeRecords", 2, 0},
+                                           OtherAppendCase{"OneAndAPart", 1, 300},
+                                           OtherAppendCase{"OnlyAPart", 0, 779}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace busdesk

@@ -1,0 +1,126 @@
+// The program killed at any moment while it adds trips: every trip whose add had returned is
+// in the file, whole, and the file loads. A torn last record (a machine that stopped in the
+// middle of a write) is ignored by the load and replaced by the next append.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "../support/command_fixture.h"
+#include "child_process.h"
+
+namespace busdesk {
+namespace {
+
+using ::testing::IsEmpty;
+using testing::numberedTrip;
+using testing::Reporter;
+
+constexpr int kRounds = 50;
+constexpr int kLongestRunMs = 25;
+constexpr int kFreshFileAt = 80;  // trips in the file; a fresh one before the table fills
+
+// Opens the file as the user would and adds the next numbered trips one after another,
+// telling the parent of each add once it has returned.
+void addTripsUntilKilled(const std::string& name, Reporter& out) {
+    testing::FakeWindow window;
+    EnquiryState state;
+    startUp(window, state);
+    window.answers.push_back(name);
+    runCommand(window, state, openRecordsFile);
+    if (!window.errors.empty()) {
+        out.say("error", window.errors.front());
+        return;
+    }
+    out.say("loaded", std::to_string(state.TripCount));
+    for (int i = state.TripCount + 1; i <= kTripSlots; ++i) {
+        const TTripRecord trip = numberedTrip(i);
+        window.typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
+                        trip.DepartureTime.text(), trip.ArrivalTime.text());
+        runCommand(window, state, addTrip);
+        if (!window.errors.empty()) {
+            out.say("error", window.errors.front());
+            return;
+        }
+        out.say("added", std::to_string(i));
+    }
+}
+
+// The trips in the file as a fresh Open loads them; fails the test on a failure or on a record
+// that is not the numbered trip of its slot.
+int loadAndCheck(const std::string& name) {
+    testing::FakeWindow window;
+    EnquiryState state;
+    startUp(window, state);
+    window.answers.push_back(name);
+    runCommand(window, state, openRecordsFile);
+    EXPECT_THAT(window.errors, IsEmpty());
+    for (int i = 1; i <= state.TripCount; ++i) {
+        EXPECT_EQ(recordImage(state.TripTable[i]), recordImage(numberedTrip(i))) << "slot " << i;
+    }
+    return state.TripCount;
+}
+
+void appendTornRecord(const std::string& name, std::size_t bytes) {
+    auto file = testing::readBytes(name);
+    const TRecordImage stray = recordImage(numberedTrip(kTripSlots));
+    file.insert(file.end(), stray.begin(), stray.begin() + static_cast<std::ptrdiff_t>(bytes));
+    testing::writeBytes(name, file);
+}
+
+TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
+    testing::TempDir dir;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> runMs(0, kLongestRunMs);
+    std::uniform_int_distribution<std::size_t> tornBytes(1, kRecordSize - 1);
+
+    int generation = 0;
+    std::string name = dir.file("trips-0.dat");
+    testing::writeBytes(name, {});
+    int inFile = 0;
+    int killedMidRun = 0;
+    int addsReturned = 0;
+
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (inFile >= kFreshFileAt) {
+            name = dir.file("trips-" + std::to_string(++generation) + ".dat");
+            testing::writeBytes(name, {});
+            inFile = 0;
+        }
+        if (round % 5 == 0) {
+            appendTornRecord(name, tornBytes(random));
+        }
+
+        testing::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
+        child.kill();
+        const testing::ChildReport report = child.finish();
+        killedMidRun += report.killed() ? 1 : 0;
+
+        ASSERT_THAT(report.all("error"), IsEmpty());
+        const auto added = report.all("added");
+        addsReturned += static_cast<int>(added.size());
+        const int lastReturned = added.empty() ? inFile : std::stoi(added.back());
+
+        const int loaded = loadAndCheck(name);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        // Every add that returned is there; at most the one under way when the kill came more.
+        EXPECT_GE(loaded, lastReturned);
+        EXPECT_LE(loaded, lastReturned + 1);
+        EXPECT_GE(loaded, inFile);
+        inFile = loaded;
+    }
+    RecordProperty("kills_mid_run", killedMidRun);
+    RecordProperty("adds_returned", addsReturned);
+    EXPECT_GT(killedMidRun, 0);
+}
+
+}  // namespace
+}  // namespace busdesk
