@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,7 +79,13 @@ inline ModalAnswers::Answer typeFileName(const QString& name, FileDialogSeen* se
         auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(nameBox != nullptr);
         nameBox->setText(name);
-        dialog->accept();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons != nullptr);
+        QPushButton* confirm = buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen
+                                                   ? QDialogButtonBox::Open
+                                                   : QDialogButtonBox::Save);
+        QVERIFY(confirm != nullptr);
+        QTest::mouseClick(confirm, Qt::LeftButton);
     };
 }
 

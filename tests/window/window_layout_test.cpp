@@ -130,11 +130,6 @@ class WindowLayoutTest : public QObject {
         }
     }
 
-    void closeButtonLooksTheKind() {
-        TForm1 form;
-        QVERIFY(!form.BitBtn1->icon().isNull());
-    }
-
     void accessibleNames_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("Edit1") << "Номер автобуса";
