@@ -36,20 +36,18 @@ class ApplicationShellTest : public QObject {
         QCOMPARE(applicationTitle(program), title);
     }
 
-    // Runs last: the translation stays installed for the rest of the program.
     void qtSpeaksRussian() {
         const QString file =
             QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
         if (!QFile::exists(file)) {
             QSKIP("Qt's Russian translation (qt6-translations-l10n) is not installed");
         }
-        QTranslator translator;
+        QTranslator translator;  // uninstalls itself when the test ends
         installQtRussian(translator);
         QVERIFY(!translator.isEmpty());
 
         QFileDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Открыть"));
-        QCoreApplication::removeTranslator(&translator);
     }
 };
 
