@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"  Москва  9:40"},
                                   "",
                                   ""},
+                      // The failure's text is a C string, so it ends at the part's NUL byte,
+                      // and the full stop goes after what is left.
+                      HostileCase{"NulByteInStoredArrival",
+                                  tripWith({{kArrivalTimeOffset, -1, std::string("1\0:00", 5)}}),
+                                  "Москва",
+                                  {},
+                                  "'1",
+                                  "'1."},
                       HostileCase{
                           "ControlBytes",
                           tripWith({{kBusNumberOffset, -1, std::string("\x01\t\n\r\x1b\x7f\0", 7)},
