@@ -1,0 +1,255 @@
+// The core's work that the user waits for: loading a full records file, a search over a full
+// table, adding one trip. Each is set against the least the system itself must do for it.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/enquiry_commands.h"
+#include "median_reporter.h"
+#include "records/records_file.h"
+#include "trip/trip_record.h"
+#include "trip/trip_table.h"
+
+namespace busdesk::bench {
+namespace {
+
+constexpr std::size_t kFullFileBytes = kTripSlots * kRecordSize;
+
+// Files live beside the benchmark on a real disk, since a memory file system would make
+// fdatasync free.
+std::filesystem::path filesFolder;
+
+std::string filePath(const char* name) {
+    return (filesFolder / name).string();
+}
+
+TTripRecord sampleTrip(int i) {
+    TTripRecord trip;
+    // Every trip goes to the same place and arrives before 24:00, so a search for 24:00
+    // matches all of them.
+    fillTrip(trip,
+             {std::to_string(i), "городской", "Москва", "6:00", std::to_string(i % 24) + ":05"});
+    return trip;
+}
+
+void writeFullRecordsFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 1; i <= kTripSlots; ++i) {
+        const TRecordImage image = recordImage(sampleTrip(i));
+        bytes.insert(bytes.end(), image.begin(), image.end());
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void BM_LoadFullFile(benchmark::State& state) {
+    const std::string path = filePath("full.dat");
+    auto table = std::make_unique<TTripTable>();
+    for (auto _ : state) {
+        RecordsFile file;
+        file.open(path);
+        std::int32_t tripCount = 0;
+        file.load(*table, tripCount);
+        benchmark::DoNotOptimize(tripCount);
+    }
+}
+
+// The floor: the same 78,000 bytes in one read from a file already open.
+void BM_LoadFloorOneRead(benchmark::State& state) {
+    const int fd = ::open(filePath("full.dat").c_str(), O_RDONLY);
+    std::vector<std::uint8_t> buffer(kFullFileBytes);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+    }
+    ::close(fd);
+}
+
+// Not a target: the floor with the open and close that a load also pays, to show how much of
+// the load is the system's and how much the program's.
+void BM_LoadOpenReadClose(benchmark::State& state) {
+    const std::string path = filePath("full.dat");
+    std::vector<std::uint8_t> buffer(kFullFileBytes);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+        ::close(fd);
+    }
+}
+
+// The least of a window: fields and list lines in memory, no dialogs, no boxes.
+class StandInWindow : public EnquiryWindow {
+  public:
+    std::string fieldText(Field field) const override { return fields[index(field)]; }
+    void setFieldText(Field field, const std::string& text) override {
+        fields[index(field)] = text;
+    }
+    void clearList() override { lines.clear(); }
+    void addListLine(const std::string& line) override { lines.push_back(line); }
+    std::string listLine(int i) const override { return lines.at(i); }
+    void setAddButtonVisible(bool) override {}
+    std::optional<std::string> askRecordsFileName(RecordsDialog) override { return {}; }
+    std::optional<std::string> askResultsFileName() override { return {}; }
+    void showMessage(const std::string&) override {}
+    void showError(const std::string&) override {}
+
+    std::array<std::string, 7> fields;
+    std::vector<std::string> lines;
+
+  private:
+    static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+};
+
+void BM_SearchFullTable(benchmark::State& state) {
+    auto enquiry = std::make_unique<EnquiryState>();
+    for (int slot = 1; slot <= kTripSlots; ++slot) {
+        enquiry->TripTable[slot] = sampleTrip(slot);
+    }
+    enquiry->TripCount = kTripSlots;
+    StandInWindow window;
+    window.setFieldText(Field::Edit6, "Москва");
+    window.setFieldText(Field::Edit7, "24:00");
+    for (auto _ : state) {
+        searchRoutes(window, *enquiry);
+    }
+    if (enquiry->FoundCount != kTripSlots) {
+        state.SkipWithError("the search did not find every trip");
+    }
+}
+
+// Adding a trip waits for the disk, whose speed drifts from moment to moment. So the trip and
+// its floor (one write of the same 780 bytes and one fdatasync, to a file that grows the same
+// way) take turns in every iteration of both benchmarks, and each benchmark times its own half.
+class AppendTurns {
+  public:
+    AppendTurns()
+        : floorFd_(::open(filePath("floor.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)),
+          trip_(sampleTrip(1)),
+          image_(recordImage(trip_)) {
+        file_.create(filePath("append.dat"));
+    }
+    ~AppendTurns() { ::close(floorFd_); }
+
+    void appendTrip() { file_.append(trip_); }
+    void writeAndSync() {
+        benchmark::DoNotOptimize(::write(floorFd_, image_.data(), image_.size()));
+        ::fdatasync(floorFd_);
+    }
+
+  private:
+    RecordsFile file_;
+    int floorFd_;
+    TTripRecord trip_;
+    TRecordImage image_;
+};
+
+// Runs one turn of both, the timed step first on every other turn, since a sync right after
+// another one waits less for the disk. Returns the timed step's seconds.
+double turn(AppendTurns& turns, void (AppendTurns::*timed)(), void (AppendTurns::*other)(),
+            bool timedFirst) {
+    if (!timedFirst) {
+        (turns.*other)();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    (turns.*timed)();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (timedFirst) {
+        (turns.*other)();
+    }
+    return seconds;
+}
+
+void BM_AppendOneTrip(benchmark::State& state) {
+    AppendTurns turns;
+    bool first = true;
+    for (auto _ : state) {
+        state.SetIterationTime(
+            turn(turns, &AppendTurns::appendTrip, &AppendTurns::writeAndSync, first));
+        first = !first;
+    }
+}
+
+void BM_AppendFloorWriteSync(benchmark::State& state) {
+    AppendTurns turns;
+    bool first = true;
+    for (auto _ : state) {
+        state.SetIterationTime(
+            turn(turns, &AppendTurns::writeAndSync, &AppendTurns::appendTrip, first));
+        first = !first;
+    }
+}
+
+constexpr int kRepetitions = 7;
+
+BENCHMARK(BM_LoadFullFile)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadFloorOneRead)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadOpenReadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchFullTable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppendOneTrip)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppendFloorWriteSync)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+void printRatio(const MedianReporter& reporter, const char* what, const std::string& subject,
+                const std::string& floor, double target) {
+    const auto s = reporter.medians.find(subject);
+    const auto f = reporter.medians.find(floor);
+    if (s == reporter.medians.end() || f == reporter.medians.end()) {
+        return;
+    }
+    const double ratio = s->second / f->second;
+    std::printf("%-28s %10.0f ns  floor %10.0f ns  ratio %5.2fx  target <= %.2fx  %s\n", what,
+                s->second, f->second, ratio, target, ratio <= target ? "met" : "MISSED");
+}
+
+void printLimit(const MedianReporter& reporter, const char* what, const std::string& subject,
+                double limitNs) {
+    const auto s = reporter.medians.find(subject);
+    if (s == reporter.medians.end()) {
+        return;
+    }
+    std::printf("%-28s %10.0f ns  target < %.0f ns  %s\n", what, s->second, limitNs,
+                s->second < limitNs ? "met" : "MISSED");
+}
+
+}  // namespace
+}  // namespace busdesk::bench
+
+int main(int argc, char** argv) {
+    using namespace busdesk::bench;
+    benchmark::Initialize(&argc, argv);
+
+    std::string pattern = (std::filesystem::current_path() / "core-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    filesFolder = pattern;
+    writeFullRecordsFile(filePath("full.dat"));
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(filesFolder);
+
+    std::printf("\nMedians of %d repetitions:\n", kRepetitions);
+    printRatio(reporter, "load a full 100-record file", "BM_LoadFullFile", "BM_LoadFloorOneRead",
+               2.0);
+    printRatio(reporter, "  the same, against open+read", "BM_LoadFullFile", "BM_LoadOpenReadClose",
+               2.0);
+    printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
+    printRatio(reporter, "add one trip", "BM_AppendOneTrip", "BM_AppendFloorWriteSync", 1.2);
+    return 0;
+}
