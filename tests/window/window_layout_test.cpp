@@ -130,6 +130,15 @@ class WindowLayoutTest : public QObject {
         }
     }
 
+    void listBoxRows() {
+        TForm1 form;
+        form.addListLine("b");
+        form.addListLine("a");
+        QCOMPARE(form.listLine(0), "b");  // unsorted
+        QCOMPARE(form.ListBox1->visualItemRect(form.ListBox1->item(0)).height(), 13);
+        QCOMPARE(form.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    }
+
     void accessibleNames_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("Edit1") << "Номер автобуса";

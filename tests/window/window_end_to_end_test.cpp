@@ -105,4 +105,4 @@ class EndToEndTest : public QObject {
 };
 
 QTEST_MAIN(EndToEndTest)
-#include "end_to_end_test.moc"
+#include "window_end_to_end_test.moc"

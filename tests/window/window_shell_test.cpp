@@ -52,4 +52,4 @@ class ApplicationShellTest : public QObject {
 };
 
 QTEST_MAIN(ApplicationShellTest)
-#include "application_shell_test.moc"
+#include "window_shell_test.moc"
