@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <memory>
+
 #include "Unit1.h"
 #include "app_title.h"
 #include "modal_answers.h"
