@@ -1,7 +1,6 @@
 // The buttons of the window, clicked as the user clicks them, with Qt's real file dialogs and
 // message boxes answered from inside their event loops.
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,7 +13,6 @@
 #include "support/temp_dir.h"
 #include "support/trips.h"
 
-using busdesk::testing::readBytes;
 using busdesk::testing::recordsFileBytes;
 using busdesk::testing::TempDir;
 using busdesk::testing::writeBytes;
