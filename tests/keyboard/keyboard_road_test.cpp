@@ -1,0 +1,205 @@
+// The whole typical road (Create, add trips, search, Save, Close) by the keyboard alone: Tab
+// through the window's tab order, Space on the buttons, file names typed into Qt's real file
+// dialog and confirmed with Enter, Alt+C to close.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+
+#include "Unit1.h"
+#include "support/temp_dir.h"
+#include "trip/cp1251.h"
+#include "trip/trip_record.h"
+
+namespace {
+
+using busdesk::testing::readBytes;
+using busdesk::testing::readText;
+
+// Keys go where a keyboard's go: to the window that has the focus, through its shortcuts, to
+// its focused control.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+void type(const QString& text) {
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr),
+                            static_cast<Qt::Key>(character.toUpper().unicode()), QString(character),
+                            Qt::NoModifier);
+    }
+}
+
+// Presses Tab until `target` has the focus; false when a whole round of the window's tab
+// order passes without reaching it.
+bool tabTo(const QWidget* target) {
+    constexpr int kFocusableControls = 14;
+    for (int presses = 0; presses <= kFocusableControls; ++presses) {
+        if (QApplication::focusWidget() == target) {
+            return true;
+        }
+        press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+// Types a name into the next file dialog that opens and confirms it with Enter, from inside
+// the dialog's own event loop, as soon as the dialog is the active window. The dialog puts the
+// focus on its name box, so the keys land there as they would for the user. A dialog that
+// never becomes active is closed after a while, so that the test fails instead of hanging.
+class FileDialogTyping : public QObject {
+  public:
+    FileDialogTyping() {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &FileDialogTyping::tick);
+        timer_.start();
+    }
+
+    void expect(const QString& name) {
+        name_ = name;
+        waited_.start();
+    }
+    bool answered() const { return name_.isEmpty(); }
+    QStringList failures;
+
+  private:
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (typing_ || modal == nullptr || !modal->isVisible()) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            failures << QStringLiteral("a box said: %1").arg(box->text());
+            box->close();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr || name_.isEmpty()) {
+            return;
+        }
+        if (QApplication::activeWindow() != dialog) {
+            if (waited_.elapsed() > 5000) {
+                failures << QStringLiteral("the file dialog never became active");
+                name_.clear();
+                dialog->reject();
+            }
+            return;
+        }
+        typing_ = true;
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->objectName() != QStringLiteral("fileNameEdit")) {
+            failures << QStringLiteral("the file dialog opened with the focus on %1")
+                            .arg(focus != nullptr ? focus->objectName()
+                                                  : QStringLiteral("nothing"));
+        }
+        const QString name = std::exchange(name_, QString());
+        type(name);
+        press(Qt::Key_Return);
+        typing_ = false;
+    }
+
+    QTimer timer_;
+    QElapsedTimer waited_;
+    QString name_;
+    bool typing_ = false;
+};
+
+// The offscreen platform has no window manager to give the activation back to the window when
+// a dialog closes; this does its part. The window's focused control is kept.
+bool backFromDialog(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+std::string cp1251(const char* utf8) {
+    return busdesk::toCp1251(utf8);
+}
+
+}  // namespace
+
+class KeyboardRoadTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void typicalRoadByKeysAlone();
+};
+
+void KeyboardRoadTest::typicalRoadByKeysAlone() {
+    busdesk::testing::TempDir dir;
+    // The file dialogs open in the working folder, so plain names land in the test's folder.
+    QVERIFY(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    FileDialogTyping dialogs;
+
+    // Create: the name without its suffix gets the dialog's ".dat".
+    QVERIFY(tabTo(form.Button2));
+    dialogs.expect(QStringLiteral("trips"));
+    press(Qt::Key_Space);
+    QVERIFY(dialogs.answered());
+    QVERIFY(backFromDialog(form));
+    QVERIFY(form.Button1->isVisible());
+
+    // Two trips, each typed field by field and stored with "Записать", which follows the five
+    // fields in the tab order.
+    const QStringList trips[] = {{"12", "городской", "Москва", "7:05", "9:40"},
+                                 {"7", "экспресс", "Москва", "10:00", "13:05"}};
+    for (const QStringList& trip : trips) {
+        QVERIFY(tabTo(form.Edit1));
+        for (const QString& text : trip) {
+            type(text);
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+        press(Qt::Key_Space);
+        QVERIFY2(form.Edit1->text().isEmpty(), "the trip was not stored");
+    }
+
+    // The search: destination, Tab, time, Tab, "Обработать данные".
+    QVERIFY(tabTo(form.Edit6));
+    type(QStringLiteral("Москва"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("12:30"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button4);
+    press(Qt::Key_Space);
+    QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("; ")));
+    QCOMPARE(form.ListBox1->count(), 1);
+    QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("12 городской Москва 7:05 9:40"));
+
+    // Save: "Сохранить" is next in the tab order; the name gets the dialog's ".txt".
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button5);
+    dialogs.expect(QStringLiteral("results"));
+    press(Qt::Key_Space);
+    QVERIFY(dialogs.answered());
+    QVERIFY(backFromDialog(form));
+    QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("; ")));
+
+    const auto records = readBytes(dir.file("trips.dat"));
+    QCOMPARE(records.size(), 2 * busdesk::kRecordSize);
+    const auto second =
+        busdesk::recordFromImage(std::span<const std::uint8_t, busdesk::kRecordSize>(
+            records.data() + busdesk::kRecordSize, busdesk::kRecordSize));
+    QCOMPARE(busdesk::routeLine(second), std::string("7 экспресс Москва 10:00 13:05"));
+    QCOMPARE(readText(dir.file("results.txt")), cp1251("12 городской Москва 7:05 9:40\r\n"));
+
+    // "&Close" by its accelerator.
+    press(Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(KeyboardRoadTest)
+#include "keyboard_road_test.moc"
