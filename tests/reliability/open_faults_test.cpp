@@ -106,6 +106,9 @@ TEST_P(OpenFaultTest, ShowsTheFailureAndChangesNothing) {
     const auto before = snapshot(dir.path());
 
     const testing::ChildReport report = testing::runInChild([&](Reporter& out) {
+        // A failure shown once before the fault: the sanitizer build checks the type of each
+        // caught failure, and for a type it has not yet seen it needs a descriptor of its own.
+        openFile(dir.file("missing.dat"));
         openFile(dir.file("loaded.dat"));
         search("Москва", "23:59");
         if (const std::string why = arrange(c.fault); !why.empty()) {
