@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -49,12 +50,15 @@ const std::array<std::string, 256>& byteCharacters() {
 
 // The byte whose character is `character`, or -1 when the code page has none.
 int byteOf(const std::string& character) {
-    for (int b = 0; b < 256; ++b) {
-        if (byteCharacters()[b] == character) {
-            return b;
+    static const std::map<std::string, int> bytes = [] {
+        std::map<std::string, int> m;
+        for (int b = 0; b < 256; ++b) {
+            m.emplace(byteCharacters()[b], b);
         }
-    }
-    return -1;
+        return m;
+    }();
+    const auto it = bytes.find(character);
+    return it == bytes.end() ? -1 : it->second;
 }
 
 void checkBytesRoundTrip(std::string_view bytes) {
