@@ -25,6 +25,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and arrive no later than a given time, and saves the answer as a text file. Russian user "
     "interface.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Qt's libraries come from dpkg-shlibdeps; the platform plugins and the Russian translation
 # of Qt's own dialogs are loaded at run time, so they are named here.
