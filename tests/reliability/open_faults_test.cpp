@@ -20,7 +20,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::readBytes;
 using testing::recordsFileBytes;
 using testing::Reporter;
 using testing::writeBytes;
