@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "child_rights.h"
 #include "records/file_error.h"
+#include "trip/cp1251.h"
 
 namespace busdesk {
 namespace {
@@ -100,12 +101,12 @@ void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
     out.say("loaded intact", intact ? "yes" : "no");
 }
 
-class PartWayAppendTest : public ::testing::Test {
+class FillingFileSystemTest : public ::testing::Test {
   protected:
     testing::TempDir dir;
 };
 
-TEST_F(PartWayAppendTest, KeepsEveryEarlierTripAndTheFailedOneInTheTableOnly) {
+TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOneInTheTableOnly) {
     const std::string folder = dir.file("tiny");
     std::filesystem::create_directory(folder);
     const std::string name = folder + "/trips.dat";
@@ -142,6 +143,58 @@ TEST_F(PartWayAppendTest, KeepsEveryEarlierTripAndTheFailedOneInTheTableOnly) {
     EXPECT_THAT(report.all("error on open"), IsEmpty());
     EXPECT_EQ(report["loaded"], std::to_string(kWholeRecordsThatFit));
     EXPECT_EQ(report["loaded intact"], "yes");
+}
+
+// Saves a hundred long route lines into `name`; reports what the user saw and the file kept.
+void saveLongResults(const std::string& name, FileCalls& calls, Reporter& out) {
+    testing::FakeWindow window;
+    EnquiryState state(calls);
+    startUp(window, state);
+    state.TripCount = kTripSlots;
+    const std::string destination(kTextCapacity, 'D');
+    for (int i = 1; i <= kTripSlots; ++i) {
+        state.TripTable[i] =
+            testing::trip(std::to_string(i), "городской", destination, "6:00", "7:00");
+    }
+    window.typeSearch(destination, "23:59");
+    runCommand(window, state, searchRoutes);
+    window.answers.push_back(name);
+    runCommand(window, state, saveResults);
+    for (const std::string& error : window.errors) {
+        out.say("error", error);
+    }
+    std::string expected;
+    for (int i = 0; i < state.FoundCount; ++i) {
+        expected += toCp1251(window.list[i]) + "\r\n";
+    }
+    const std::string kept = testing::readText(name);
+    out.say("size", std::to_string(kept.size()));
+    out.say("kept is the start", expected.compare(0, kept.size(), kept) == 0 ? "yes" : "no");
+}
+
+TEST_F(FillingFileSystemTest, SaveThatFillsTheDiskKeepsTheLinesWrittenBeforeIt) {
+    const std::string folder = dir.file("tiny");
+    std::filesystem::create_directory(folder);
+    constexpr std::size_t kPage = 4096;
+
+    const testing::ChildReport report = testing::runInChild([&](Reporter& out) {
+        std::string why = testing::enterPrivateMounts();
+        if (why.empty()) {
+            why = testing::mountTinyTmpfs(folder, kPage);
+        }
+        if (why.empty()) {
+            saveLongResults(folder + "/results.txt", FileCalls::system(), out);
+        } else {
+            testing::FailingCalls calls;
+            calls.writeLimit = kPage;
+            saveLongResults(folder + "/results.txt", calls, out);
+        }
+    });
+
+    ASSERT_TRUE(report.exitedNormally()) << report["exception"];
+    EXPECT_THAT(report.all("error"), ElementsAre("Disk full"));
+    EXPECT_EQ(report["size"], std::to_string(kPage));
+    EXPECT_EQ(report["kept is the start"], "yes");
 }
 
 }  // namespace
