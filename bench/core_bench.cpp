@@ -24,6 +24,7 @@ namespace busdesk::bench {
 namespace {
 
 constexpr std::size_t kFullFileBytes = kTripSlots * kRecordSize;
+constexpr const char* kFloorCounter = "floor_ns";
 
 // Files live beside the benchmark on a real disk, since a memory file system would make
 // fdatasync free.
@@ -129,7 +130,8 @@ void BM_SearchFullTable(benchmark::State& state) {
 
 // Adding a trip waits for the disk, whose speed drifts from moment to moment. So the trip and
 // its floor (one write of the same 780 bytes and one fdatasync, to a file that grows the same
-// way) take turns in every iteration of both benchmarks, and each benchmark times its own half.
+// way) take turns in every iteration, the trip first on every other turn since a sync right
+// after another one waits less, and both halves are timed over the same iterations.
 class AppendTurns {
   public:
     AppendTurns()
@@ -153,41 +155,34 @@ class AppendTurns {
     TRecordImage image_;
 };
 
-// Runs one turn of both, the timed step first on every other turn, since a sync right after
-// another one waits less for the disk. Returns the timed step's seconds.
-double turn(AppendTurns& turns, void (AppendTurns::*timed)(), void (AppendTurns::*other)(),
-            bool timedFirst) {
-    if (!timedFirst) {
-        (turns.*other)();
-    }
+template <typename Step>
+double secondsOf(Step step) {
     const auto start = std::chrono::steady_clock::now();
-    (turns.*timed)();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (timedFirst) {
-        (turns.*other)();
-    }
-    return seconds;
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Its time is the trip's; the counter floor_ns is the floor's, per iteration.
 void BM_AppendOneTrip(benchmark::State& state) {
     AppendTurns turns;
-    bool first = true;
+    const auto trip = [&] { turns.appendTrip(); };
+    const auto floor = [&] { turns.writeAndSync(); };
+    bool tripFirst = true;
+    double floorSeconds = 0;
     for (auto _ : state) {
-        state.SetIterationTime(
-            turn(turns, &AppendTurns::appendTrip, &AppendTurns::writeAndSync, first));
-        first = !first;
+        double tripSeconds = 0;
+        if (tripFirst) {
+            tripSeconds = secondsOf(trip);
+            floorSeconds += secondsOf(floor);
+        } else {
+            floorSeconds += secondsOf(floor);
+            tripSeconds = secondsOf(trip);
+        }
+        state.SetIterationTime(tripSeconds);
+        tripFirst = !tripFirst;
     }
-}
-
-void BM_AppendFloorWriteSync(benchmark::State& state) {
-    AppendTurns turns;
-    bool first = true;
-    for (auto _ : state) {
-        state.SetIterationTime(
-            turn(turns, &AppendTurns::writeAndSync, &AppendTurns::appendTrip, first));
-        first = !first;
-    }
+    state.counters[kFloorCounter] =
+        benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
 constexpr int kRepetitions = 7;
@@ -197,10 +192,6 @@ BENCHMARK(BM_LoadFloorOneRead)->Repetitions(kRepetitions)->ReportAggregatesOnly(
 BENCHMARK(BM_LoadOpenReadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchFullTable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AppendOneTrip)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AppendFloorWriteSync)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
 
 void printRatio(const MedianReporter& reporter, const char* what, const std::string& subject,
                 const std::string& floor, double target) {
@@ -250,6 +241,7 @@ int main(int argc, char** argv) {
     printRatio(reporter, "  the same, against open+read", "BM_LoadFullFile", "BM_LoadOpenReadClose",
                2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
-    printRatio(reporter, "add one trip", "BM_AppendOneTrip", "BM_AppendFloorWriteSync", 1.2);
+    printRatio(reporter, "add one trip", "BM_AppendOneTrip",
+               std::string("BM_AppendOneTrip.") + kFloorCounter, 1.2);
     return 0;
 }

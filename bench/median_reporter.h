@@ -11,7 +11,8 @@
 namespace busdesk::bench {
 
 // Prints the runs as the console reporter does and keeps the median real time of each
-// benchmark, in nanoseconds, so that the figures can be set against their floors afterwards.
+// benchmark, in nanoseconds, and the median of each of its counters (as "name.counter"), so
+// that the figures can be set against their floors afterwards.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
     MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -20,9 +21,12 @@ class MedianReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
-                    1e9;
+                const std::string& name = run.run_name.function_name;
+                medians[name] = run.GetAdjustedRealTime() /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+                for (const auto& [counter, value] : run.counters) {
+                    medians[name + "." + counter] = value;
+                }
             }
         }
     }
