@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
     printRatio(reporter, "load a full 100-record file", "BM_LoadFullFile", "BM_LoadFloorOneRead",
                2.0);
-    printRatio(reporter, "  the same, against open+read", "BM_LoadFullFile", "BM_LoadOpenReadClose",
+    printRatio(reporter, "  against open, read, close", "BM_LoadFullFile", "BM_LoadOpenReadClose",
                2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
     printRatio(reporter, "add one trip", "BM_AppendOneTrip",
