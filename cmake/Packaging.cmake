@@ -27,8 +27,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# Qt's libraries come from dpkg-shlibdeps; the platform plugins and the Russian translation
-# of Qt's own dialogs are loaded at run time, so they are named here.
+# Qt's libraries come from dpkg-shlibdeps. What is loaded at run time is named here: the
+# platform plugins, the Russian translation of Qt's own dialogs, and Carlito, the font the
+# window falls back on so that every caption fits its box.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-crosextra-carlito")
 include(CPack)
