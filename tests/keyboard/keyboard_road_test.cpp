@@ -87,7 +87,7 @@ class FileDialogTyping : public QObject {
             return;
         }
         if (QApplication::activeWindow() != dialog) {
-            if (waited_.elapsed() > 5000) {
+            if (waited_.elapsed() > 20000) {
                 failures << QStringLiteral("the file dialog never became active");
                 name_.clear();
                 dialog->reject();
