@@ -54,7 +54,28 @@ void writeFullRecordsFile(const std::string& path) {
     std::fclose(file);
 }
 
+template <typename Step>
+double secondsOf(Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The load itself, from a file already open as its floor's is; only the load is timed.
 void BM_LoadFullFile(benchmark::State& state) {
+    const std::string path = filePath("full.dat");
+    auto table = std::make_unique<TTripTable>();
+    for (auto _ : state) {
+        RecordsFile file;
+        file.open(path);
+        std::int32_t tripCount = 0;
+        state.SetIterationTime(secondsOf([&] { file.load(*table, tripCount); }));
+        benchmark::DoNotOptimize(tripCount);
+    }
+}
+
+// What Open costs: the file opened, loaded and closed.
+void BM_OpenLoadClose(benchmark::State& state) {
     const std::string path = filePath("full.dat");
     auto table = std::make_unique<TTripTable>();
     for (auto _ : state) {
@@ -76,8 +97,7 @@ void BM_LoadFloorOneRead(benchmark::State& state) {
     ::close(fd);
 }
 
-// Not a target: the floor with the open and close that a load also pays, to show how much of
-// the load is the system's and how much the program's.
+// The floor of Open: the same read with the open and close around it.
 void BM_LoadOpenReadClose(benchmark::State& state) {
     const std::string path = filePath("full.dat");
     std::vector<std::uint8_t> buffer(kFullFileBytes);
@@ -155,13 +175,6 @@ class AppendTurns {
     TRecordImage image_;
 };
 
-template <typename Step>
-double secondsOf(Step step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Its time is the trip's; the counter floor_ns is the floor's, per iteration.
 void BM_AppendOneTrip(benchmark::State& state) {
     AppendTurns turns;
@@ -187,7 +200,8 @@ void BM_AppendOneTrip(benchmark::State& state) {
 
 constexpr int kRepetitions = 7;
 
-BENCHMARK(BM_LoadFullFile)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadFullFile)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenLoadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadFloorOneRead)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadOpenReadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchFullTable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
@@ -238,8 +252,7 @@ int main(int argc, char** argv) {
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
     printRatio(reporter, "load a full 100-record file", "BM_LoadFullFile", "BM_LoadFloorOneRead",
                2.0);
-    printRatio(reporter, "  against open, read, close", "BM_LoadFullFile", "BM_LoadOpenReadClose",
-               2.0);
+    printRatio(reporter, "open, load and close", "BM_OpenLoadClose", "BM_LoadOpenReadClose", 2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
     printRatio(reporter, "add one trip", "BM_AppendOneTrip",
                std::string("BM_AppendOneTrip.") + kFloorCounter, 1.2);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 #include "records/file_error.h"
 #include "records/file_io.h"
@@ -102,17 +102,18 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     const std::int64_t available = std::max<std::int64_t>(wholeRecords() - position_, 0);
     const std::int64_t wanted = std::min<std::int64_t>(available, kTripSlots - tripCount);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted) * kRecordSize);
+    // Read in one call, into a buffer left uninitialised since the read fills it.
+    const std::size_t count = static_cast<std::size_t>(wanted) * kRecordSize;
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(count);
     // A short read means the file shrank or the device failed while loading: the records that
     // arrived whole are kept all the same.
     const ReadOutcome read =
-        readFully(calls_, fd_, bytes.data(), bytes.size(), position_ * kRecordBytes, name_);
+        readFully(calls_, fd_, bytes.get(), count, position_ * kRecordBytes, name_);
 
     const std::size_t arrived = read.got / kRecordSize;
     for (std::size_t i = 0; i < arrived; ++i) {
-        const std::span<const std::uint8_t, kRecordSize> image(bytes.data() + i * kRecordSize,
-                                                               kRecordSize);
-        table[++tripCount] = recordFromImage(image);
+        assignFromImage(table[++tripCount], std::span<const std::uint8_t, kRecordSize>(
+                                                bytes.get() + i * kRecordSize, kRecordSize));
     }
     position_ += static_cast<std::int64_t>(arrived);
     if (read.failure != 0) {

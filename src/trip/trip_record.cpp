@@ -47,13 +47,17 @@ TRecordImage recordImage(const TTripRecord& trip) {
     return image;
 }
 
-TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image) {
-    TTripRecord trip;
+void assignFromImage(TTripRecord& trip, std::span<const std::uint8_t, kRecordSize> image) {
     takeField(image, kBusTypeOffset, trip.BusType);
     takeField(image, kDestinationOffset, trip.Destination);
     takeField(image, kBusNumberOffset, trip.BusNumber);
     takeField(image, kDepartureTimeOffset, trip.DepartureTime);
     takeField(image, kArrivalTimeOffset, trip.ArrivalTime);
+}
+
+TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image) {
+    TTripRecord trip;
+    assignFromImage(trip, image);
     return trip;
 }
 

@@ -83,6 +83,8 @@ void fillTrip(TTripRecord& trip, const TripTexts& texts);
 
 TRecordImage recordImage(const TTripRecord& trip);
 TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image);
+// The same, into a record in place (a table slot), without a copy in between.
+void assignFromImage(TTripRecord& trip, std::span<const std::uint8_t, kRecordSize> image);
 
 // Number, type, destination, departure and arrival joined by single spaces, in UTF-8.
 std::string routeLine(const TTripRecord& trip);
