@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,30 @@ QLabel* statusPanel(QStatusBar* bar, int width, const QString& text) {
     return panel;
 }
 
+// MS Sans Serif where the system has it; otherwise Carlito, narrow enough for every caption to
+// fit its box (without either, Qt falls back to its default sans-serif). Choosing here rather
+// than through a font substitution spares Qt working out fallbacks for a family it lacks,
+// which cost the window a tenth of its start-up.
+QString formFontFamily() {
+    const QString wanted = QStringLiteral("MS Sans Serif");
+    return QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Carlito");
+}
+
+// The style's own close glyph, from the images it ships with. Asking the style for the icon
+// searches the desktop's icon theme first, which costs the window a fifth of its start-up.
+QIcon closeIcon(const QStyle* style) {
+    const QString image =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png");
+    if (!QFile::exists(image.arg(16))) {
+        return style->standardIcon(QStyle::SP_DialogCloseButton);
+    }
+    QIcon icon;
+    for (int size : {16, 32, 128}) {
+        icon.addFile(image.arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), text.size());
 }
@@ -101,10 +126,7 @@ std::string toUtf8(const QString& text) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    // Where MS Sans Serif is missing, Carlito is narrow enough for every caption to fit its
-    // box; without it Qt falls back to its default sans-serif.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Carlito"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(formFontFamily());
     formFont.setPixelSize(11);
     setFont(formFont);
     move(191, 168);
@@ -150,7 +172,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     BitBtn1 = button(this, "BitBtn1", {520, 464, 105, 25}, "&Close");
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(closeIcon(style()));
 
     StatusBar1 = place<QStatusBar>(
         this, "StatusBar1", {0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight});

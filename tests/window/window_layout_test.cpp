@@ -2,6 +2,7 @@
 // order, the status bar, and the state the start-up leaves.
 #include <QAccessible>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,7 +53,11 @@ class WindowLayoutTest : public QObject {
         QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(form.size(), QSize(668, 510));
         QCOMPARE(form.pos(), QPoint(191, 168));
-        QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+        // MS Sans Serif, or where the system lacks it, the narrow Carlito in its place.
+        const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                                   ? QStringLiteral("MS Sans Serif")
+                                   : QStringLiteral("Carlito");
+        QCOMPARE(form.font().family(), family);
         QCOMPARE(form.font().pixelSize(), 11);
         QVERIFY(form.minimumSize() != form.maximumSize());  // the user may resize it
     }
@@ -123,8 +128,8 @@ class WindowLayoutTest : public QObject {
         QCOMPARE(control->palette().color(QPalette::WindowText) == kMaroon, maroon);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->textFormat(), Qt::PlainText);  // "<b>" shows as typed
-            // Every caption shows whole in the font the system substitutes for MS Sans Serif
-            // (Carlito, from the build's packages).
+            // Every caption shows whole in the font the window takes where MS Sans Serif is
+            // missing (Carlito, from the build's packages).
             QVERIFY2(label->fontMetrics().horizontalAdvance(caption) <= geometry.width(),
                      qPrintable(label->fontInfo().family() + " is too wide"));
         }
