@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,19 +99,19 @@ QString formFontFamily() {
     return QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Carlito");
 }
 
-// The style's own close glyph, from the images it ships with. Asking the style for the icon
-// searches the desktop's icon theme first, which costs the window a fifth of its start-up.
+// The style's own close glyph, from the image it ships with. Asking the style for the icon
+// searches the desktop's icon theme first, and a plain image file name has Qt load every image
+// plugin to guess the format: either would cost the window much of its start-up.
 QIcon closeIcon(const QStyle* style) {
-    const QString image =
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png");
-    if (!QFile::exists(image.arg(16))) {
+    QImageReader reader(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-16.png"),
+        "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage glyph = reader.read();
+    if (glyph.isNull()) {
         return style->standardIcon(QStyle::SP_DialogCloseButton);
     }
-    QIcon icon;
-    for (int size : {16, 32, 128}) {
-        icon.addFile(image.arg(size), QSize(size, size));
-    }
-    return icon;
+    return QIcon(QPixmap::fromImage(glyph));
 }
 
 QString fromUtf8(const std::string& text) {
