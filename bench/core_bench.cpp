@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/fake_window.h"
 #include "commands/enquiry_commands.h"
 #include "median_reporter.h"
 #include "records/records_file.h"
@@ -108,36 +109,13 @@ void BM_LoadOpenReadClose(benchmark::State& state) {
     }
 }
 
-// The least of a window: fields and list lines in memory, no dialogs, no boxes.
-class StandInWindow : public EnquiryWindow {
-  public:
-    std::string fieldText(Field field) const override { return fields[index(field)]; }
-    void setFieldText(Field field, const std::string& text) override {
-        fields[index(field)] = text;
-    }
-    void clearList() override { lines.clear(); }
-    void addListLine(const std::string& line) override { lines.push_back(line); }
-    std::string listLine(int i) const override { return lines.at(i); }
-    void setAddButtonVisible(bool) override {}
-    std::optional<std::string> askRecordsFileName(RecordsDialog) override { return {}; }
-    std::optional<std::string> askResultsFileName() override { return {}; }
-    void showMessage(const std::string&) override {}
-    void showError(const std::string&) override {}
-
-    std::array<std::string, 7> fields;
-    std::vector<std::string> lines;
-
-  private:
-    static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
-};
-
 void BM_SearchFullTable(benchmark::State& state) {
     auto enquiry = std::make_unique<EnquiryState>();
     for (int slot = 1; slot <= kTripSlots; ++slot) {
         enquiry->TripTable[slot] = sampleTrip(slot);
     }
     enquiry->TripCount = kTripSlots;
-    StandInWindow window;
+    testing::FakeWindow window;  // fields and list lines in memory, nothing on a screen
     window.setFieldText(Field::Edit6, "Москва");
     window.setFieldText(Field::Edit7, "24:00");
     for (auto _ : state) {
