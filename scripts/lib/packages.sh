@@ -25,6 +25,7 @@ BUILD_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n qt6-qpa-plugins
     libgtest-dev libgmock-dev
+    clang-format
 )
 
 # The window's fallback for MS Sans Serif: narrow enough for every caption to fit its box.

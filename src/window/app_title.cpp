@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 QString applicationTitle(const QString& programPath) {
-    const QString name = QFileInfo(programPath).fileName().section(QLatin1Char('.'), 0, 0);
+    QString name = QFileInfo(programPath).fileName().section(QLatin1Char('.'), 0, 0);
     if (name.isEmpty()) {
         return name;
     }
