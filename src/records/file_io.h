@@ -9,6 +9,9 @@
 
 namespace busdesk {
 
+// The permissions a file the program creates asks for, narrowed by the umask.
+inline constexpr mode_t kNewFileMode = 0666;
+
 // Whole reads and writes over the system's short ones, retried after signals. Failures come
 // back as the code the user sees (see file_error.h) for the file `name`; 0 is success.
 

@@ -12,7 +12,6 @@
 namespace busdesk {
 
 namespace {
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr off_t kRecordBytes = kRecordSize;
 }  // namespace
 

@@ -11,8 +11,6 @@ namespace busdesk {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
-
 // Closes the file however the save ends, so a failure part-way leaks nothing.
 class FileCloser {
   public:
