@@ -15,8 +15,8 @@
 
 #include <iterator>
 
-#include "app_title.h"
 #include "commands/enquiry_commands.h"
+#include "form/app_title.h"
 #include "records/file_error.h"
 
 namespace {
@@ -194,7 +194,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
-    title_ = applicationTitle(QCoreApplication::applicationFilePath());
+    title_ =
+        fromUtf8(busdesk::form::applicationTitle(toUtf8(QCoreApplication::applicationFilePath())));
     FormCreate();
 }
 

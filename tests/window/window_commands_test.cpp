@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "app_title.h"
+#include "form/app_title.h"
 #include "modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/trips.h"
@@ -103,7 +103,8 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(box.text, QStringLiteral("File not found."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box.title, applicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(box.title, QString::fromStdString(busdesk::form::applicationTitle(
+                                QCoreApplication::applicationFilePath().toStdString())));
         QCOMPARE(form.state().TripCount, 3);  // the table keeps what it held
     }
 
@@ -118,7 +119,8 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(box.text, QStringLiteral("Неверно заданно время"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box.title, applicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(box.title, QString::fromStdString(busdesk::form::applicationTitle(
+                                QCoreApplication::applicationFilePath().toStdString())));
     }
 
     void boxesShowTextAsTyped() {

@@ -1,0 +1,57 @@
+#include "form/app_title.h"
+
+namespace busdesk::form {
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparators = "/\\";
+#else
+constexpr std::string_view kFolderSeparators = "/";
+#endif
+
+// One UTF-8 character starting at `text[at]`: its code point and length. Malformed bytes are
+// taken one at a time, as they stand.
+char32_t decode(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0xC0 && lead < 0xE0 && at + 1 < text.size()) {
+        length = 2;
+        return (char32_t{lead} & 0x1F) << 6 | (static_cast<unsigned char>(text[at + 1]) & 0x3F);
+    }
+    length = 1;
+    return lead;
+}
+
+void encodeTwoBytes(std::string& out, char32_t code) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+}  // namespace
+
+std::string applicationTitle(std::string_view programPath) {
+    const std::size_t folderEnd = programPath.find_last_of(kFolderSeparators);
+    std::string_view name =
+        folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
+    name = name.substr(0, name.find('.'));
+
+    std::string title;
+    title.reserve(name.size());
+    for (std::size_t at = 0, length = 1; at < name.size(); at += length) {
+        const char32_t code = decode(name, at, length);
+        if (at == 0) {
+            title.append(name.substr(at, length));
+        } else if (code >= U'A' && code <= U'Z') {
+            title += static_cast<char>(code + (U'a' - U'A'));
+        } else if (length == 2 && code >= U'А' && code <= U'Я') {
+            encodeTwoBytes(title, code + (U'а' - U'А'));
+        } else if (length == 2 && code >= U'Ѐ' && code <= U'Џ') {  // Ё, Ў, Є and their kin
+            encodeTwoBytes(title, code + (U'ѐ' - U'Ѐ'));
+        } else {
+            title.append(name.substr(at, length));
+        }
+    }
+    return title;
+}
+
+}  // namespace busdesk::form
