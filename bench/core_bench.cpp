@@ -114,7 +114,7 @@ void BM_SearchFullTable(benchmark::State& state) {
         enquiry->TripTable[slot] = sampleTrip(slot);
     }
     enquiry->TripCount = kTripSlots;
-    testing::FakeWindow window;  // fields and list lines in memory, nothing on a screen
+    support::FakeWindow window;  // fields and list lines in memory, nothing on a screen
     window.setFieldText(Field::Edit6, "Москва");
     window.setFieldText(Field::Edit7, "24:00");
     for (auto _ : state) {

@@ -17,11 +17,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::readBytes;
-using testing::recordsFileBytes;
-using testing::Reporter;
-using testing::writeBytes;
+using support::numberedTrip;
+using support::readBytes;
+using support::recordsFileBytes;
+using support::Reporter;
+using support::writeBytes;
 
 // The system's calls, except that the first time the load asks for the file's size, another
 // process truncates the file right after the answer: the shrink lands between the size and the
@@ -34,7 +34,7 @@ class ShrinkAfterSize : public FileCalls {
         const off_t size = FileCalls::size(fd);
         if (!done_) {
             done_ = true;
-            testing::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
+            support::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
         }
         return size;
     }
@@ -57,7 +57,7 @@ struct ShrinkCase {
 
 class ShrinkWhileLoading : public ::testing::TestWithParam<ShrinkCase> {
   protected:
-    testing::TempDir dir;
+    support::TempDir dir;
     std::string name = dir.file("trips.dat");
 };
 
@@ -65,7 +65,7 @@ TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
     const ShrinkCase& c = GetParam();
     writeBytes(name, recordsFileBytes(10));
     ShrinkAfterSize calls(name, c.shrinkTo);
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state(calls);
     startUp(window, state);
     state.TripCount = 7;  // an earlier load's trips, which the Open forgets
@@ -103,7 +103,7 @@ struct OtherAppendCase {
     }
 };
 
-class AppendedMeanwhile : public testing::CommandTest,
+class AppendedMeanwhile : public support::CommandTest,
                           public ::testing::WithParamInterface<OtherAppendCase> {};
 
 TEST_P(AppendedMeanwhile, EveryRecordOfBothStaysWhole) {
@@ -114,7 +114,7 @@ TEST_P(AppendedMeanwhile, EveryRecordOfBothStaysWhole) {
     ASSERT_EQ(state.TripCount, 2);
 
     // Another process appends trips 51, 52, ... as any program would: O_APPEND writes.
-    const testing::ChildReport other = testing::runInChild([&](Reporter& out) {
+    const support::ChildReport other = support::runInChild([&](Reporter& out) {
         const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
         for (int i = 0; i < c.wholeRecords; ++i) {
             const TRecordImage image = recordImage(numberedTrip(51 + i));

@@ -17,8 +17,8 @@ namespace busdesk {
 namespace {
 
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::Reporter;
+using support::numberedTrip;
+using support::Reporter;
 
 constexpr int kRounds = 50;
 constexpr int kLongestRunMs = 25;
@@ -27,7 +27,7 @@ constexpr int kFreshFileAt = 80;  // trips in the file; a fresh one before the t
 // Opens the file as the user would and adds the next numbered trips one after another,
 // telling the parent of each add once it has returned.
 void addTripsUntilKilled(const std::string& name, Reporter& out) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state;
     startUp(window, state);
     window.answers.push_back(name);
@@ -53,7 +53,7 @@ void addTripsUntilKilled(const std::string& name, Reporter& out) {
 // The trips in the file as a fresh Open loads them; fails the test on a failure or on a record
 // that is not the numbered trip of its slot.
 int loadAndCheck(const std::string& name) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state;
     startUp(window, state);
     window.answers.push_back(name);
@@ -66,14 +66,14 @@ int loadAndCheck(const std::string& name) {
 }
 
 void appendTornRecord(const std::string& name, std::size_t bytes) {
-    auto file = testing::readBytes(name);
+    auto file = support::readBytes(name);
     const TRecordImage stray = recordImage(numberedTrip(kTripSlots));
     file.insert(file.end(), stray.begin(), stray.begin() + static_cast<std::ptrdiff_t>(bytes));
-    testing::writeBytes(name, file);
+    support::writeBytes(name, file);
 }
 
 TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
-    testing::TempDir dir;
+    support::TempDir dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -82,7 +82,7 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
 
     int generation = 0;
     std::string name = dir.file("trips-0.dat");
-    testing::writeBytes(name, {});
+    support::writeBytes(name, {});
     int inFile = 0;
     int killedMidRun = 0;
     int addsReturned = 0;
@@ -91,17 +91,17 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (inFile >= kFreshFileAt) {
             name = dir.file("trips-" + std::to_string(++generation) + ".dat");
-            testing::writeBytes(name, {});
+            support::writeBytes(name, {});
             inFile = 0;
         }
         if (round % 5 == 0) {
             appendTornRecord(name, tornBytes(random));
         }
 
-        testing::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
+        support::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
         std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
         child.kill();
-        const testing::ChildReport report = child.finish();
+        const support::ChildReport report = child.finish();
         killedMidRun += report.killed() ? 1 : 0;
 
         ASSERT_THAT(report.all("error"), IsEmpty());

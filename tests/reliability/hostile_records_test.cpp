@@ -22,9 +22,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::recordsFileBytes;
-using testing::writeBytes;
+using support::numberedTrip;
+using support::recordsFileBytes;
+using support::writeBytes;
 
 // One field as a foreign file may hold it: any length byte, then the characters (UTF-8 here,
 // stored in Windows-1251), then whatever the rest of the field held.
@@ -78,7 +78,7 @@ struct HostileCase {
     }
 };
 
-class HostileRecord : public testing::CommandTest,
+class HostileRecord : public support::CommandTest,
                       public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileRecord, LoadsAndIsSearchedWithTheRightTexts) {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class OversizedFile : public testing::CommandTest {
+class OversizedFile : public support::CommandTest {
   protected:
     // The first `real` numbered trips, then a hole up to `size` bytes (it reads as zeros).
     std::string makeFile(int real, off_t size) {
