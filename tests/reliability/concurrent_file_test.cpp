@@ -9,34 +9,34 @@
 #include <ostream>
 
 #include "../support/command_fixture.h"
+#include "../support/forwarding_calls.h"
 #include "child_process.h"
-#include "records/file_error.h"
 
 namespace busdesk {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using support::numberedTrip;
 using support::readBytes;
 using support::recordsFileBytes;
 using support::Reporter;
 using support::writeBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // The system's calls, except that the first time the load asks for the file's size, another
 // process truncates the file right after the answer: the shrink lands between the size and the
 // read, which luck alone would rarely hit.
-class ShrinkAfterSize : public FileCalls {
+class ShrinkAfterSize : public support::ForwardingCalls {
   public:
     ShrinkAfterSize(std::string name, off_t shrinkTo) : name_(std::move(name)), to_(shrinkTo) {}
 
-    off_t size(int fd) override {
-        const off_t size = FileCalls::size(fd);
+    int size(NativeFile file, std::int64_t& bytes) override {
+        const int failure = real.size(file, bytes);
         if (!done_) {
             done_ = true;
             support::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
         }
-        return size;
+        return failure;
     }
 
   private:
@@ -73,8 +73,7 @@ TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
     window.answers.push_back(name);
     runCommand(window, state, openRecordsFile);
 
-    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Read beyond end of file.");
+    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file."));
     EXPECT_THAT(window.messages, IsEmpty());
     EXPECT_FALSE(window.addButtonVisible);
     ASSERT_EQ(state.TripCount, c.slotsKept);

@@ -16,9 +16,9 @@
 namespace busdesk {
 namespace {
 
-using ::testing::IsEmpty;
 using support::numberedTrip;
 using support::Reporter;
+using ::testing::IsEmpty;
 
 constexpr int kRounds = 50;
 constexpr int kLongestRunMs = 25;

@@ -13,18 +13,17 @@
 
 #include "../support/command_fixture.h"
 #include "commands/messages.h"
-#include "records/file_error.h"
 #include "trip/cp1251.h"
 
 namespace busdesk {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 using support::numberedTrip;
 using support::recordsFileBytes;
 using support::writeBytes;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 
 // One field as a foreign file may hold it: any length byte, then the characters (UTF-8 here,
 // stored in Windows-1251), then whatever the rest of the field held.
@@ -95,8 +94,7 @@ TEST_P(HostileRecord, LoadsAndIsSearchedWithTheRightTexts) {
     if (c.error.empty()) {
         EXPECT_THAT(window.errors, IsEmpty());
     } else {
-        EXPECT_THAT(window.errors, ElementsAre(c.error));
-        EXPECT_EQ(errorBoxText(c.error), c.boxText);
+        EXPECT_THAT(window.errors, ElementsAre(c.boxText));
     }
 }
 

@@ -13,16 +13,15 @@
 #include "../support/command_fixture.h"
 #include "child_process.h"
 #include "child_rights.h"
-#include "records/file_error.h"
 
 namespace busdesk {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using support::recordsFileBytes;
 using support::Reporter;
 using support::writeBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 enum class Fault { None, NoRootRights, ReadOnlyMount, NoFreeDescriptor };
 enum class Command { Open, Create, Save };
@@ -131,8 +130,7 @@ TEST_P(OpenFaultTest, ShowsTheFailureAndChangesNothing) {
     if (*c.shown == '\0') {
         EXPECT_THAT(report.all("error"), IsEmpty());
     } else {
-        EXPECT_THAT(report.all("error"), ElementsAre(c.shown));
-        EXPECT_EQ(errorBoxText(c.shown), c.boxText);
+        EXPECT_THAT(report.all("error"), ElementsAre(c.boxText));
     }
     EXPECT_EQ(report["TripCount"], c.command == Command::Open && *c.shown == '\0' ? "3" : "2");
     EXPECT_EQ(report["FoundCount"], "2");

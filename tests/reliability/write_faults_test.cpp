@@ -12,16 +12,15 @@
 #include "../support/failing_calls.h"
 #include "child_process.h"
 #include "child_rights.h"
-#include "records/file_error.h"
 #include "trip/cp1251.h"
 
 namespace busdesk {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using support::numberedTrip;
 using support::Reporter;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr const char* kFull = "/dev/full";
 
@@ -37,8 +36,7 @@ TEST_F(DiskFullTest, SaveToDevFullShowsDiskFull) {
     window.answers.push_back(kFull);
     run(saveResults);
 
-    ASSERT_THAT(window.errors, ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Disk full.");
+    ASSERT_THAT(window.errors, ElementsAre("Disk full."));
     EXPECT_THAT(window.list,
                 ElementsAre("1 городской Москва 6:00 1:00", "2 городской Москва 6:00 2:00"));
     EXPECT_EQ(state.FoundCount, 2);
@@ -49,8 +47,7 @@ TEST_F(DiskFullTest, TripAddedToDevFullStaysInTheTableAndTheFields) {
     ASSERT_THAT(window.errors, IsEmpty());
     add("12", "городской", "Москва", "7:05", "9:40");
 
-    ASSERT_THAT(window.errors, ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Disk full.");
+    ASSERT_THAT(window.errors, ElementsAre("Disk full."));
     EXPECT_EQ(state.TripCount, 1);
     EXPECT_EQ(routeLine(state.TripTable[1]), "12 городской Москва 7:05 9:40");
     EXPECT_THAT(std::vector<std::string>(window.fields.begin(), window.fields.begin() + 5),
@@ -124,15 +121,13 @@ TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOne
             out.say("way", "the failing system-call layer (" + why + ")");
             support::FailingCalls calls;
             calls.writeLimit = kRoom;
-            calls.writeError = ENOSPC;
             addUntilFull(name, calls, out);
         }
     });
 
     std::cout << "Filled up through " << report["way"] << "\n";
     ASSERT_TRUE(report.exitedNormally()) << report["exception"];
-    EXPECT_THAT(report.all("error"), ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(report["error"]), "Disk full.");
+    EXPECT_THAT(report.all("error"), ElementsAre("Disk full."));
     const int failed = kWholeRecordsThatFit + 1;
     EXPECT_EQ(report["TripCount"], std::to_string(failed));
     EXPECT_EQ(report["last slot"], routeLine(numberedTrip(failed)));
@@ -192,7 +187,7 @@ TEST_F(FillingFileSystemTest, SaveThatFillsTheDiskKeepsTheLinesWrittenBeforeIt) 
     });
 
     ASSERT_TRUE(report.exitedNormally()) << report["exception"];
-    EXPECT_THAT(report.all("error"), ElementsAre("Disk full"));
+    EXPECT_THAT(report.all("error"), ElementsAre("Disk full."));
     EXPECT_EQ(report["size"], std::to_string(kPage));
     EXPECT_EQ(report["kept is the start"], "yes");
 }

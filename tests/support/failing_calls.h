@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "records/file_calls.h"
+#include "forwarding_calls.h"
 #include "records/file_error.h"
 
 namespace busdesk::support {
 
 // The system's file operations, except those told to fail: a write that stops after a number
 // of bytes, a read that ends early, an open, a sync or a lock that fails.
-class FailingCalls : public FileCalls {
+class FailingCalls : public ForwardingCalls {
   public:
     std::optional<int> openFailure;
     std::optional<std::size_t> writeLimit;  // bytes that reach the file before writes fail
@@ -25,18 +25,18 @@ class FailingCalls : public FileCalls {
     int unlocks = 0;
 
     int openForUpdate(const std::string& name, NativeFile& file) override {
-        return openFailure ? *openFailure : real_.openForUpdate(name, file);
+        return openFailure ? *openFailure : real.openForUpdate(name, file);
     }
     int createEmpty(const std::string& name, bool forReading, NativeFile& file) override {
-        return openFailure ? *openFailure : real_.createEmpty(name, forReading, file);
+        return openFailure ? *openFailure : real.createEmpty(name, forReading, file);
     }
     Transfer readAt(NativeFile file, void* buffer, std::size_t count,
                     std::int64_t offset) override {
         if (!readLimit || readDone_ + count <= *readLimit) {
-            return account(readDone_, real_.readAt(file, buffer, count, offset));
+            return account(readDone_, real.readAt(file, buffer, count, offset));
         }
         Transfer read =
-            account(readDone_, real_.readAt(file, buffer, room(*readLimit, readDone_), offset));
+            account(readDone_, real.readAt(file, buffer, room(*readLimit, readDone_), offset));
         if (read.failure == 0) {
             read.failure = readFailure.value_or(file_code::kReadBeyondEnd);
         }
@@ -45,32 +45,27 @@ class FailingCalls : public FileCalls {
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override {
         if (!writeLimit || written_ + count <= *writeLimit) {
-            return account(written_, real_.writeAt(file, buffer, count, offset));
+            return account(written_, real.writeAt(file, buffer, count, offset));
         }
         Transfer written =
-            account(written_, real_.writeAt(file, buffer, room(*writeLimit, written_), offset));
+            account(written_, real.writeAt(file, buffer, room(*writeLimit, written_), offset));
         if (written.failure == 0) {
             written.failure = writeFailure;
         }
         return written;
     }
-    int sync(NativeFile file) override { return syncFailure ? *syncFailure : real_.sync(file); }
-    int size(NativeFile file, std::int64_t& bytes) override { return real_.size(file, bytes); }
+    int sync(NativeFile file) override { return syncFailure ? *syncFailure : real.sync(file); }
     int lock(NativeFile file, LockKind kind) override {
         if (lockOutcome) {
             return *lockOutcome;
         }
         locksTaken.push_back(kind);
-        return real_.lock(file, kind);
+        return real.lock(file, kind);
     }
     int unlock(NativeFile file) override {
         ++unlocks;
-        return real_.unlock(file);
+        return real.unlock(file);
     }
-    int stillHasName(NativeFile file, bool& named) override {
-        return real_.stillHasName(file, named);
-    }
-    int close(NativeFile file) override { return real_.close(file); }
 
   private:
     static std::size_t room(std::size_t limit, std::size_t done) {
@@ -81,7 +76,6 @@ class FailingCalls : public FileCalls {
         return transfer;
     }
 
-    FileCalls& real_ = FileCalls::system();
     std::size_t readDone_ = 0;
     std::size_t written_ = 0;
 };
