@@ -1,7 +1,10 @@
 // The program killed at any moment while it adds trips: every trip whose add had returned is
 // in the file, whole, and the file loads. A torn last record (a machine that stopped in the
-// middle of a write) is ignored by the load and replaced by the next append.
+// middle of a write) is ignored by the load and replaced by the next append. A desk killed
+// while it holds the file's lock stops no other: the next round's desk, and the load that
+// checks each round, would wait for it for ever.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+
+#include <unistd.h>
 
 #include "../support/command_fixture.h"
 #include "child_process.h"
@@ -39,8 +44,7 @@ void addTripsUntilKilled(const std::string& name, Reporter& out) {
     out.say("loaded", std::to_string(state.TripCount));
     for (int i = state.TripCount + 1; i <= kTripSlots; ++i) {
         const TTripRecord trip = numberedTrip(i);
-        window.typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
-                        trip.DepartureTime.text(), trip.ArrivalTime.text());
+        window.typeTrip(trip);
         runCommand(window, state, addTrip);
         if (!window.errors.empty()) {
             out.say("error", window.errors.front());
@@ -120,6 +124,55 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
     RecordProperty("kills_mid_run", killedMidRun);
     RecordProperty("adds_returned", addsReturned);
     EXPECT_GT(killedMidRun, 0);
+}
+
+// The holder of the lock range as another open file of `name` sees it: F_UNLCK when nobody
+// holds it.
+short lockRangeHolder(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = kLockRangeStart;
+    range.l_len = kLockRangeLength;
+    const int result = ::fcntl(fd, F_OFD_GETLK, &range);
+    ::close(fd);
+    return result == 0 ? range.l_type : -1;
+}
+
+TEST(CrashTest, ADeskKilledHoldingTheLockStopsNoOther) {
+    support::TempDir dir;
+    const std::string name = dir.file("trips.dat");
+    support::writeBytes(name, support::recordsFileBytes(1));
+
+    support::ChildProcess holder([&](Reporter&) {
+        FileCalls& calls = FileCalls::system();
+        NativeFile file = kNoFile;
+        if (calls.openForUpdate(name, file) == 0 && calls.lock(file, LockKind::Exclusive) == 0) {
+            for (;;) {
+                ::pause();
+            }
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lockRangeHolder(name) != F_WRLCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(lockRangeHolder(name), F_WRLCK) << "the holder never took the lock";
+    holder.kill();
+    EXPECT_TRUE(holder.finish().killed());
+    EXPECT_EQ(lockRangeHolder(name), F_UNLCK);
+
+    // The next desk goes on.
+    support::FakeWindow window;
+    EnquiryState state;
+    startUp(window, state);
+    window.answers.push_back(name);
+    runCommand(window, state, openRecordsFile);
+    window.typeTrip(numberedTrip(2));
+    runCommand(window, state, addTrip);
+    EXPECT_THAT(window.errors, IsEmpty());
+    EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(2));
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
 
     for (int i = 1; i <= 2 * kWholeRecordsThatFit && window.errors.empty(); ++i) {
         const TTripRecord trip = numberedTrip(i);
-        window.typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
-                        trip.DepartureTime.text(), trip.ArrivalTime.text());
+        window.typeTrip(trip);
         runCommand(window, state, addTrip);
     }
     for (const std::string& error : window.errors) {

@@ -43,6 +43,10 @@ class FakeWindow : public EnquiryWindow {
                               .DepartureTime = departure,
                               .ArrivalTime = arrival});
     }
+    void typeTrip(const TTripRecord& trip) {
+        typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
+                 trip.DepartureTime.text(), trip.ArrivalTime.text());
+    }
     void typeSearch(const std::string& destination, const std::string& time) {
         setFieldText(Field::Edit6, destination);
         setFieldText(Field::Edit7, time);
