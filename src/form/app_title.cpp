@@ -27,6 +27,20 @@ void encodeTwoBytes(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | (code & 0x3F));
 }
 
+// The small letter of a Latin or Cyrillic capital; any other character as it is.
+char32_t lowerCase(char32_t code) {
+    if (code >= U'A' && code <= U'Z') {
+        return code + (U'a' - U'A');
+    }
+    if (code >= U'А' && code <= U'Я') {
+        return code + (U'а' - U'А');
+    }
+    if (code >= U'Ѐ' && code <= U'Џ') {  // Ё, Ў, Є and their kin
+        return code + (U'ѐ' - U'Ѐ');
+    }
+    return code;
+}
+
 }  // namespace
 
 std::string applicationTitle(std::string_view programPath) {
@@ -39,16 +53,13 @@ std::string applicationTitle(std::string_view programPath) {
     title.reserve(name.size());
     for (std::size_t at = 0, length = 1; at < name.size(); at += length) {
         const char32_t code = decode(name, at, length);
-        if (at == 0) {
+        const char32_t lowered = at == 0 ? code : lowerCase(code);
+        if (lowered == code) {
             title.append(name.substr(at, length));
-        } else if (code >= U'A' && code <= U'Z') {
-            title += static_cast<char>(code + (U'a' - U'A'));
-        } else if (length == 2 && code >= U'А' && code <= U'Я') {
-            encodeTwoBytes(title, code + (U'а' - U'А'));
-        } else if (length == 2 && code >= U'Ѐ' && code <= U'Џ') {  // Ё, Ў, Є and their kin
-            encodeTwoBytes(title, code + (U'ѐ' - U'Ѐ'));
+        } else if (lowered < 0x80) {
+            title += static_cast<char>(lowered);
         } else {
-            title.append(name.substr(at, length));
+            encodeTwoBytes(title, lowered);
         }
     }
     return title;
