@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "commands/enquiry_state.h"
 #include "commands/enquiry_window.h"
 
@@ -78,16 +80,21 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void buildForm();
+    void bindKeys();
     QLineEdit* edit(busdesk::Field field) const;
+    void pressIfShown(QPushButton* button);
+    void showRecordsFileTip();
     QFileDialog& openDialog();
     QFileDialog& saveDialog();
-    std::optional<std::string> askFileName(QFileDialog& dialog);
 
     busdesk::EnquiryState State;
-    QString title_;  // of the message and error boxes
+    QString title_;                       // of the message and error boxes
+    QLabel* recordsFilePanel_ = nullptr;  // the status bar's third panel
 
     // Made the first time they are needed, so the window opens without waiting for them.
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QString openDialogDefaultTitle_;
+    // Create has a dialog of its own each time, so that its name box is always empty.
+    std::unique_ptr<QFileDialog> OpenDialog1;
+    std::unique_ptr<QFileDialog> SaveDialog1;
+    QString lastFolder_;  // where the records dialogs start
 };
