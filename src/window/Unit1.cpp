@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,35 +229,34 @@ QFileDialog& TForm1::saveDialog() {
 }
 
 std::optional<std::string> TForm1::askRecordsFileName(busdesk::RecordsDialog dialog) {
-    std::optional<QString> name;
+    std::unique_ptr<QFileDialog> create;
+    QFileDialog* box = nullptr;
     if (dialog == busdesk::RecordsDialog::Create) {
-        // A fresh dialog, so that the name last opened is never offered for emptying.
-        const auto create = makeFileDialog(this, form::openDialog(), QFileDialog::AcceptOpen);
+        // A dialog of its own each time, so that no name (above all the open file's) is ever
+        // offered for emptying.
+        create = makeFileDialog(this, form::openDialog(), QFileDialog::AcceptOpen);
         create->setWindowTitle(fromUtf8(form::kCreateTitle));
-        if (!lastFolder_.isEmpty()) {
-            create->setDirectory(lastFolder_);
-        }
-        name = runFileDialog(*create, TypedName::ExistingAsTyped);
-        lastFolder_ = create->directory().absolutePath();
+        box = create.get();
     } else {
-        QFileDialog& open = openDialog();
-        if (!lastFolder_.isEmpty()) {
-            open.setDirectory(lastFolder_);
-        }
-        name = runFileDialog(open, TypedName::ExistingAsTyped);
-        lastFolder_ = open.directory().absolutePath();
+        box = &openDialog();
     }
-    if (!name) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(*name).toStdString();
+    return askFileName(*box, recordsFolder_, TypedName::ExistingAsTyped);
 }
 
 std::optional<std::string> TForm1::askResultsFileName() {
-    const std::optional<QString> name = runFileDialog(saveDialog(), TypedName::AddsSuffix);
+    return askFileName(saveDialog(), resultsFolder_, TypedName::AddsSuffix);
+}
+
+std::optional<std::string> TForm1::askFileName(QFileDialog& dialog, QString& folder,
+                                               TypedName typed) {
+    // Each dialog starts in the folder of the file last chosen in it, at first the working
+    // folder.
+    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    const std::optional<QString> name = runFileDialog(dialog, typed);
     if (!name) {
         return std::nullopt;
     }
+    folder = QFileInfo(*name).absolutePath();
     return QFile::encodeName(*name).toStdString();
 }
 

@@ -7,8 +7,8 @@
 
 #include "commands/enquiry_state.h"
 #include "commands/enquiry_window.h"
+#include "file_dialogs.h"
 
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -87,6 +87,7 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     void showRecordsFileTip();
     QFileDialog& openDialog();
     QFileDialog& saveDialog();
+    std::optional<std::string> askFileName(QFileDialog& dialog, QString& folder, TypedName typed);
 
     busdesk::EnquiryState State;
     QString title_;                       // of the message and error boxes
@@ -96,5 +97,6 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     // Create has a dialog of its own each time, so that its name box is always empty.
     std::unique_ptr<QFileDialog> OpenDialog1;
     std::unique_ptr<QFileDialog> SaveDialog1;
-    QString lastFolder_;  // where the records dialogs start
+    QString recordsFolder_;  // where the records dialogs start
+    QString resultsFolder_;  // where the results dialog starts
 };
