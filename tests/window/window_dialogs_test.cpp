@@ -207,9 +207,9 @@ class WindowDialogsTest : public QObject {
         QVERIFY2(QRegularExpression(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)").match(date).hasMatch(),
                  qPrintable(date));
         QCOMPARE(title, QStringLiteral("Открыть"));
-        QCOMPARE(nameLabel, QStringLiteral("Имя файла:"));
+        QCOMPARE(nameLabel, QStringLiteral("&Имя файла:"));
         QCOMPARE(typesLabel, QStringLiteral("Типы файлов:"));
-        QCOMPARE(cancel, QStringLiteral("&Отмена"));
+        QCOMPARE(cancel, QStringLiteral("Отмена"));
     }
 
   private:
