@@ -1,7 +1,9 @@
 #include "desktop_identity.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 void setDesktopIdentity() {
     // Qt names the window's class after the application, which would otherwise follow the
@@ -13,11 +15,11 @@ void setDesktopIdentity() {
 QIcon busIcon() {
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128}) {
-        // The format is named so that Qt does not load its image plugins to guess it.
-        QImageReader reader(QStringLiteral(":/busdesk/bus-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull()) {
+        // Raw premultiplied pixels, kept uncompressed: wrapped, not decoded.
+        const QResource pixels(QStringLiteral(":/busdesk/bus-%1.argb").arg(size));
+        if (pixels.isValid() && pixels.size() == qint64(size) * size * 4 &&
+            pixels.compressionAlgorithm() == QResource::NoCompression) {
+            const QImage image(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied);
             icon.addPixmap(QPixmap::fromImage(image));
         }
     }

@@ -28,15 +28,14 @@ void applyFont(QWidget* widget, const form::Font& style) {
     }
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
+QLabel* plainLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);  // a caption with "<b>" shows as typed
-    label->setText(text);
     return label;
 }
 
-QPushButton* pushButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+QPushButton* pushButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
     // Enter presses the focused button, as Space does.
     button->setAutoDefault(true);
     return button;
@@ -45,7 +44,8 @@ QPushButton* pushButton(const QString& text, QWidget* parent) {
 QStatusBar* statusBar(QWidget* parent) {
     auto* bar = new QStatusBar(parent);
     for (const form::StatusPanel& panel : form::statusPanels()) {
-        QLabel* text = plainLabel(fromUtf8(panel.text), bar);
+        QLabel* text = plainLabel(bar);
+        text->setText(fromUtf8(panel.text));
         text->setFixedWidth(panel.width);
         bar->addWidget(text);
     }
@@ -60,24 +60,34 @@ QListWidget* listBox(QWidget* parent) {
 }
 
 QWidget* makeOfKind(QWidget* form, const form::Control& control) {
-    const QString caption = fromUtf8(control.caption);
     switch (control.kind) {
         case form::Kind::Label:
-            return plainLabel(caption, form);
+            return plainLabel(form);
         case form::Kind::Edit: {
-            auto* edit = new QLineEdit(caption, form);  // the designer's text, emptied at start-up
+            auto* edit = new QLineEdit(form);
             edit->setAccessibleName(fromUtf8(control.accessibleName));
             return edit;
         }
         case form::Kind::Button:
         case form::Kind::CloseButton:
-            return pushButton(caption, form);
+            return pushButton(form);
         case form::Kind::ListBox:
             return listBox(form);
         case form::Kind::StatusBar:
             return statusBar(form);
     }
     return new QWidget(form);
+}
+
+// Set once the control has its font, so that its text is laid out once, in that font.
+void setCaption(QWidget* made, const QString& caption) {
+    if (auto* label = qobject_cast<QLabel*>(made)) {
+        label->setText(caption);
+    } else if (auto* button = qobject_cast<QPushButton*>(made)) {
+        button->setText(caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(made)) {
+        edit->setText(caption);  // the designer's text, emptied at start-up
+    }
 }
 
 }  // namespace
@@ -87,6 +97,7 @@ QWidget* makeControl(QWidget* form, const form::Control& control) {
     made->setObjectName(fromUtf8(control.name));
     made->setGeometry(control.left, control.top, control.width, control.height);
     applyFont(made, control.font);
+    setCaption(made, fromUtf8(control.caption));
     return made;
 }
 
