@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     for (int y = 0; y < image.height(); ++y) {
-        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64{image.width()} * 4);
     }
     return out.error() == QFile::NoError ? 0 : 1;
 }
