@@ -17,6 +17,7 @@
 #include "Unit1.h"
 #include "form/form_table.h"
 #include "form_controls.h"
+#include "screen_fit.h"
 
 namespace {
 
@@ -105,6 +106,32 @@ class WindowLayoutTest : public QObject {
             QVERIFY2(label->fontMetrics().horizontalAdvance(caption) <= geometry.width(),
                      qPrintable(label->fontInfo().family() + " is too wide"));
         }
+    }
+
+    // The window's outer rectangle against a screen's available area.
+    void fitInside_data() {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect window(191, 168, 676, 544);
+        QTest::newRow("fits") << window << QRect(0, 0, 1280, 1024) << window;
+        QTest::newRow("laptop at 125%, below the edge")
+            << window << QRect(0, 0, 1093, 582) << QRect(191, 38, 676, 544);
+        QTest::newRow("narrow, past the right edge")
+            << window << QRect(0, 0, 800, 1024) << QRect(124, 168, 676, 544);
+        QTest::newRow("a panel on the left")
+            << window << QRect(300, 0, 1000, 1024) << QRect(300, 168, 676, 544);
+        QTest::newRow("second screen")
+            << window << QRect(1280, 0, 1280, 1024) << QRect(1280, 168, 676, 544);
+        QTest::newRow("smaller than the window")
+            << window << QRect(0, 24, 640, 456) << QRect(0, 24, 640, 456);
+    }
+
+    void fitInside() {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(::fitInside(wanted, available), fitted);
     }
 
     void listBoxRows() {
