@@ -168,7 +168,9 @@ class WindowScreenTest : public QObject {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QTRY_VERIFY(QApplication::activeWindow() == dialog);
-            QTest::qWait(300);  // the folder is read
+            // The completion list needs the folder read.
+            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
             QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("timetable"));
             QCompleter* completer = name->completer();
             QTRY_VERIFY(completer != nullptr && completer->popup()->isVisible());
