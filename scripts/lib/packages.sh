@@ -20,16 +20,24 @@ ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# What every build of busdesk needs.
-BUILD_PACKAGES=(
+# What building and running the program alone needs (./scripts/run): the window's fallback for
+# MS Sans Serif, narrow enough for every caption to fit its box, and rsvg-convert, which draws
+# the window's icon from the menu entry's SVG at build time.
+RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n qt6-qpa-plugins
+    fonts-crosextra-carlito librsvg2-bin
+)
+
+# What every build of busdesk with its tests needs.
+BUILD_PACKAGES=(
+    "${RUN_PACKAGES[@]}"
     libgtest-dev libgmock-dev
     clang-format
 )
 
-# The window's fallback for MS Sans Serif: narrow enough for every caption to fit its box.
-BUILD_PACKAGES+=(fonts-crosextra-carlito)
+# What the window's tests on a real X server need: Xvfb, and xprop to read the window's class.
+BUILD_PACKAGES+=(xvfb xauth x11-utils)
 
 # What the checks of the desktop entry and the metainfo need.
 BUILD_PACKAGES+=(desktop-file-utils appstream)

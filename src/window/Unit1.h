@@ -3,10 +3,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "commands/enquiry_state.h"
 #include "commands/enquiry_window.h"
+#include "file_dialogs.h"
 
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,7 +36,7 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     std::optional<std::string> askRecordsFileName(busdesk::RecordsDialog dialog) override;
     std::optional<std::string> askResultsFileName() override;
     void showMessage(const std::string& text) override;
-    void showError(const std::string& failure) override;
+    void showError(const std::string& text) override;
 
     // The controls, named as on the form. The window owns them.
     QLabel* Label1;
@@ -78,16 +80,23 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void buildForm();
+    void bindKeys();
     QLineEdit* edit(busdesk::Field field) const;
+    void pressIfShown(QPushButton* button);
+    void showRecordsFileTip();
     QFileDialog& openDialog();
     QFileDialog& saveDialog();
-    std::optional<std::string> askFileName(QFileDialog& dialog);
+    std::optional<std::string> askFileName(QFileDialog& dialog, QString& folder, TypedName typed);
 
     busdesk::EnquiryState State;
-    QString title_;  // of the message and error boxes
+    QString title_;                       // of the message and error boxes
+    QLabel* recordsFilePanel_ = nullptr;  // the status bar's third panel
 
     // Made the first time they are needed, so the window opens without waiting for them.
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QString openDialogDefaultTitle_;
+    // Create has a dialog of its own each time, so that its name box is always empty.
+    std::unique_ptr<QFileDialog> OpenDialog1;
+    std::unique_ptr<QFileDialog> SaveDialog1;
+    QString recordsFolder_;  // where the records dialogs start
+    QString resultsFolder_;  // where the results dialog starts
 };

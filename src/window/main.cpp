@@ -2,10 +2,12 @@
 #include <QTranslator>
 
 #include "Unit1.h"
+#include "desktop_identity.h"
 #include "qt_russian.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    setDesktopIdentity();
     QTranslator qtRussian;
     installQtRussian(qtRussian);
 

@@ -1,6 +1,6 @@
 // The whole typical road (Create, add trips, search, Save, Close) by the keyboard alone: Tab
-// through the window's tab order, Space on the buttons, file names typed into Qt's real file
-// dialog and confirmed with Enter, Alt+C to close.
+// through the window's tab order, Space and Enter on the buttons, Enter in the fields as on
+// Windows, file names typed into Qt's real file dialog and confirmed with Enter, Alt+C to close.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,46 +144,49 @@ void KeyboardRoadTest::typicalRoadByKeysAlone() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     FileDialogTyping dialogs;
 
-    // Create: the name without its suffix gets the dialog's ".dat".
+    // Create, by Enter on its button: the name without its suffix gets the dialog's ".dat".
     QVERIFY(tabTo(form.Button2));
     dialogs.expect(QStringLiteral("trips"));
-    press(Qt::Key_Space);
+    press(Qt::Key_Return);
     QVERIFY(dialogs.answered());
     QVERIFY(backFromDialog(form));
     QVERIFY(form.Button1->isVisible());
 
-    // Two trips, each typed field by field and stored with "Записать", which follows the five
-    // fields in the tab order.
-    const QStringList trips[] = {{"12", "городской", "Москва", "7:05", "9:40"},
-                                 {"7", "экспресс", "Москва", "10:00", "13:05"}};
-    for (const QStringList& trip : trips) {
-        QVERIFY(tabTo(form.Edit1));
-        for (const QString& text : trip) {
-            type(text);
-            press(Qt::Key_Tab);
-        }
-        QCOMPARE(QApplication::focusWidget(), form.Button1);
-        press(Qt::Key_Space);
-        QVERIFY2(form.Edit1->text().isEmpty(), "the trip was not stored");
+    // The first trip typed field by field and stored with Space on "Записать", which follows
+    // the five fields in the tab order.
+    QVERIFY(tabTo(form.Edit1));
+    for (const char* text : {"12", "городской", "Москва", "7:05", "9:40"}) {
+        type(QString::fromUtf8(text));
+        press(Qt::Key_Tab);
     }
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    press(Qt::Key_Space);
+    QVERIFY2(form.Edit1->text().isEmpty(), "the first trip was not stored");
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);  // ready for the next trip
 
-    // The search: destination, Tab, time, Tab, "Обработать данные".
+    // The second trip stored with Enter in its last field; the focus is back at the number.
+    const QStringList secondTrip = {"7", "экспресс", "Москва", "10:00", "13:05"};
+    for (const QString& text : secondTrip) {
+        type(text);
+        press(text == secondTrip.last() ? Qt::Key_Return : Qt::Key_Tab);
+    }
+    QVERIFY2(form.Edit1->text().isEmpty(), "the second trip was not stored");
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+
+    // The search: destination, Tab, time, Enter.
     QVERIFY(tabTo(form.Edit6));
     type(QStringLiteral("Москва"));
     press(Qt::Key_Tab);
     type(QStringLiteral("12:30"));
-    press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Button4);
-    press(Qt::Key_Space);
+    press(Qt::Key_Return);
     QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("; ")));
     QCOMPARE(form.ListBox1->count(), 1);
     QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("12 городской Москва 7:05 9:40"));
 
-    // Save: "Сохранить" is next in the tab order; the name gets the dialog's ".txt".
-    press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Button5);
+    // Save by the keypad's Enter on "Сохранить"; the name gets the dialog's ".txt".
+    QVERIFY(tabTo(form.Button5));
     dialogs.expect(QStringLiteral("results"));
-    press(Qt::Key_Space);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(dialogs.answered());
     QVERIFY(backFromDialog(form));
     QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("; ")));

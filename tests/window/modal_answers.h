@@ -106,12 +106,14 @@ struct BoxSeen {
     QMessageBox::StandardButtons buttons;
 };
 
-inline ModalAnswers::Answer pressOk(BoxSeen* seen) {
+inline ModalAnswers::Answer pressOk(BoxSeen* seen = nullptr) {
     return [seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY2(box != nullptr, "a message box was expected");
-        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(),
-                 box->standardButtons()};
+        if (seen != nullptr) {
+            *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(),
+                     box->standardButtons()};
+        }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Unit1.h"
+#include "desktop_identity.h"
 #include "qt_russian.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s FILE.png\n", argv[0]);
         return 2;
     }
+    setDesktopIdentity();
     QTranslator qtRussian;
     installQtRussian(qtRussian);
 

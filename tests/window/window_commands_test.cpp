@@ -1,7 +1,11 @@
 // The buttons of the window, clicked as the user clicks them, with Qt's real file dialogs and
 // message boxes answered from inside their event loops.
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -134,7 +138,7 @@ class WindowCommandsTest : public QObject {
 
         QCOMPARE(message.text, QStringLiteral("<b>12</b>"));
         QCOMPARE(message.format, Qt::PlainText);
-        QCOMPARE(error.text, QStringLiteral("<i>7</i>."));  // '>' sorts after '.'
+        QCOMPARE(error.text, QStringLiteral("<i>7</i>"));  // the full stop is the commands' own
         QCOMPARE(error.format, Qt::PlainText);
     }
 
@@ -179,6 +183,114 @@ class WindowCommandsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form.isVisible());  // a shortcut presses the button after a short show
+    }
+
+    // Which test speaks first when several would fail, through the window.
+    void orderOfTheTests_data() {
+        QTest::addColumn<QStringList>("trip");  // number, type, destination, departure, arrival
+        QTest::addColumn<QString>("message");   // the message box's text, or empty
+        QTest::addColumn<QString>("error");     // the error box's text, or empty
+        QTest::newRow("bad arrival before the departure's hour")
+            << QStringList{"12", "городской", "Москва", ":30", "9.40"} << "Неверно заданно время"
+            << "";
+        QTest::newRow("departure's range before the arrival's hour")
+            << QStringList{"12", "городской", "Москва", "25:00", ":30"} << "Неверно заданно время"
+            << "";
+        QTest::newRow("conversion before the empty number")
+            << QStringList{"", "городской", "Москва", "12:", "9:40"} << ""
+            << "'' is not a valid integer value.";
+    }
+
+    void orderOfTheTests() {
+        QFETCH(QStringList, trip);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        TForm1 form;
+        BoxSeen box;
+        modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
+        modals_->expect(pressOk(&box));
+        click(form.Button2);
+        QLineEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
+        for (int i = 0; i < 5; ++i) {
+            edits[i]->setText(trip[i]);
+        }
+        click(form.Button1);
+
+        QCOMPARE(box.text, message.isEmpty() ? error : message);
+        QCOMPARE(box.icon, message.isEmpty() ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(form.state().TripCount, 0);
+        QCOMPARE(std::filesystem::file_size(dir_->file("trips.dat")), std::uintmax_t{0});
+    }
+
+    // With no trip to the destination the time's range is never tested, nor its parts read.
+    void searchWithNoMatchNeverReadsTheTime() {
+        writeBytes(dir_->file("three.dat"), recordsFileBytes(3));  // all to Москва
+        TForm1 form;
+        modals_->expect(typeFileName(qt(dir_->file("three.dat"))));
+        click(form.Button3);
+        form.Edit6->setText(QStringLiteral("Тверь"));
+        form.Edit7->setText(QStringLiteral(":30"));
+        click(form.Button4);
+        QCOMPARE(form.ListBox1->count(), 1);
+        QCOMPARE(form.ListBox1->item(0)->text(),
+                 QStringLiteral("Извените, ничего подходящего на сегодня нет"));
+    }
+
+    // The wanted time is read whole: "012:30" is 12:30, where its first five characters,
+    // "012:3", would be 12:03 and find nothing.
+    void searchTimeIsNotCut() {
+        std::vector<std::uint8_t> bytes;
+        for (const char* arrival : {"12:15", "12:31"}) {
+            const auto image =
+                busdesk::recordImage(busdesk::support::trip("7", "ПАЗ", "Москва", "6:00", arrival));
+            bytes.insert(bytes.end(), image.begin(), image.end());
+        }
+        writeBytes(dir_->file("trips.dat"), bytes);
+        TForm1 form;
+        modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
+        click(form.Button3);
+        form.Edit6->setText(QStringLiteral("Москва"));
+        form.Edit7->setText(QStringLiteral("012:30"));
+        click(form.Button4);
+        QCOMPARE(form.ListBox1->count(), 1);
+        QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("7 ПАЗ Москва 6:00 12:15"));
+        QCOMPARE(form.Edit7->text(), QStringLiteral("012:30"));
+    }
+
+    void saveBeforeAnySearchWritesAnEmptyFile() {
+        TForm1 form;
+        modals_->expect(typeFileName(qt(dir_->file("answer"))));
+        click(form.Button5);
+        QVERIFY(std::filesystem::exists(dir_->file("answer.txt")));
+        QCOMPARE(std::filesystem::file_size(dir_->file("answer.txt")), std::uintmax_t{0});
+    }
+
+    // The third panel's tooltip names the current records file.
+    void recordsFilePanelNamesTheCurrentFile() {
+        writeBytes(dir_->file("three.dat"), recordsFileBytes(3));
+        TForm1 form;
+        QLabel* panel = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(2);
+        QVERIFY(panel != nullptr);
+        QCOMPARE(panel->text(), QString());
+        QCOMPARE(panel->toolTip(), QStringLiteral("Файл записей не открыт"));
+
+        modals_->expect(typeFileName(qt(dir_->file("three.dat"))));
+        click(form.Button3);
+        QCOMPARE(panel->toolTip(), qt(dir_->file("three.dat")));
+
+        modals_->expect(typeFileName(qt(dir_->file("новый"))));
+        click(form.Button2);
+        QCOMPARE(panel->toolTip(), qt(dir_->file("новый.dat")));
+
+        modals_->expect(cancelDialog());
+        click(form.Button3);
+        QCOMPARE(panel->toolTip(), qt(dir_->file("новый.dat")));  // a cancel changes nothing
+
+        modals_->expect(typeFileName(qt(dir_->file("missing.dat"))));
+        modals_->expect(pressOk());
+        click(form.Button3);
+        QCOMPARE(panel->toolTip(), QStringLiteral("Файл записей не открыт"));
+        QCOMPARE(panel->text(), QString());
     }
 
   private:

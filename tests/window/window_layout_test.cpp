@@ -1,5 +1,6 @@
-// The window as the user first sees it: its controls, their places, texts and fonts, the tab
-// order, the status bar, and the state the start-up leaves.
+// The window as the user first sees it, against the form's table: its controls, their places,
+// texts and fonts, the tab order, the status bar, its glyph and icon, and the state the
+// start-up leaves.
 #include <QAccessible>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -10,7 +11,13 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include "Unit1.h"
+#include "form/form_table.h"
+#include "form_controls.h"
+#include "screen_fit.h"
 
 namespace {
 
@@ -51,6 +58,7 @@ class WindowLayoutTest : public QObject {
     void window() {
         TForm1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+        // The tests' screen is 1280 by 1024, so the whole window fits at its place.
         QCOMPARE(form.size(), QSize(668, 510));
         QCOMPARE(form.pos(), QPoint(191, 168));
         // MS Sans Serif, or where the system lacks it, the narrow Carlito in its place.
@@ -62,70 +70,35 @@ class WindowLayoutTest : public QObject {
         QVERIFY(form.minimumSize() != form.maximumSize());  // the user may resize it
     }
 
+    // Every control of the form's table, made as the table says.
     void controls_data() {
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("pixelSize");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
-        QTest::addColumn<bool>("maroon");
-
-        const QString none;
-        auto row = [](const char* name, QRect geometry, const QString& caption, int pixelSize = 11,
-                      bool bold = false, bool italic = false, bool maroon = false) {
-            QTest::newRow(name) << geometry << caption << pixelSize << bold << italic << maroon;
-        };
-        row("Label2", {0, 8, 666, 13}, QString(95, '_'), 11, true);
-        row("Label1", {8, 24, 646, 20},
-            "Создание файла записей, содержащих информацию о движении автобусов", 16, true, false,
-            true);
-        row("Label3", {8, 48, 206, 16}, "Номер автобуса - - - - - - - - - - - - - -", 13);
-        row("Edit1", {216, 48, 121, 21}, none);
-        row("Label4", {8, 72, 205, 16}, "Тип автобуса - - - - - - - - - - - - - - - - ", 13);
-        row("Edit2", {216, 72, 121, 21}, none);
-        row("Label5", {8, 96, 206, 16}, "Пункт пазначения - - - - - - - - - - - -", 13);
-        row("Edit3", {216, 96, 121, 21}, none);
-        row("Label6", {8, 120, 206, 16}, "Время отправления (чч:мм) - - - -", 13);
-        row("Edit4", {216, 120, 121, 21}, none);
-        row("Label7", {8, 144, 204, 16}, "Время прибытия (чч:мм) - - - - - - -", 13);
-        row("Edit5", {216, 144, 121, 21}, none);
-        row("Button2", {8, 176, 113, 25}, "Создать");
-        row("Button1", {256, 176, 129, 25}, "Записать");
-        row("Button3", {528, 176, 113, 25}, "Открыть");
-        row("Label8", {0, 200, 666, 13}, QString(111, '_'));
-        row("Label11", {8, 224, 269, 20}, "Поиск справочной информации", 16, true, false, true);
-        row("Label9", {8, 256, 368, 16},
-            "Введите требуемый Вам пункт назначения - - - - - - - - - - - -", 13);
-        row("Edit6", {384, 256, 121, 21}, none);
-        row("Edit7", {384, 280, 121, 21}, none);
-        row("Label10", {8, 288, 371, 16},
-            "Введите устраивающее Вас время прибытия (чч:мм) - - - - ", 13);
-        row("Label13", {512, 288, 148, 16}, "В 24-часовом формате", 13);
-        row("Button4", {8, 320, 169, 25}, "Обработать данные");
-        row("Button5", {392, 320, 121, 25}, "Сохранить");
-        row("Label12", {8, 352, 255, 16}, "Возможные варианты маршрутов", 13, true, true);
-        row("ListBox1", {8, 368, 617, 81}, none);
-        row("BitBtn1", {520, 464, 105, 25}, "&Close");
-        row("StatusBar1", {0, 491, 668, 19}, none);
+        QTest::addColumn<int>("row");
+        const auto table = busdesk::form::controls();
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            QTest::newRow(std::string(table[row].name).c_str()) << static_cast<int>(row);
+        }
     }
 
     void controls() {
-        QFETCH(QRect, geometry);
-        QFETCH(QString, caption);
-        QFETCH(int, pixelSize);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
-        QFETCH(bool, maroon);
+        QFETCH(int, row);
+        const busdesk::form::Control& expected = busdesk::form::controls()[row];
+        const QRect geometry(expected.left, expected.top, expected.width, expected.height);
+        const QString caption =
+            expected.kind == busdesk::form::Kind::Edit ? QString() : fromUtf8(expected.caption);
 
         TForm1 form;
         auto* control = form.findChild<QWidget*>(QLatin1String(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget(), &form);
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(captionOf(control), caption);
-        QCOMPARE(control->font().pixelSize(), pixelSize);
-        QCOMPARE(control->font().bold(), bold);
-        QCOMPARE(control->font().italic(), italic);
-        QCOMPARE(control->palette().color(QPalette::WindowText) == kMaroon, maroon);
+        QCOMPARE(control->font().pixelSize(), expected.font.pixels);
+        QCOMPARE(control->font().bold(), expected.font.bold);
+        QCOMPARE(control->font().italic(), expected.font.italic);
+        QCOMPARE(control->palette().color(QPalette::WindowText) == kMaroon, expected.font.maroon);
+        QCOMPARE(control->accessibleName(), fromUtf8(expected.accessibleName));
+        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus),
+                 expected.tabOrder != busdesk::form::kNoTabStop);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->textFormat(), Qt::PlainText);  // "<b>" shows as typed
             // Every caption shows whole in the font the window takes where MS Sans Serif is
@@ -133,6 +106,32 @@ class WindowLayoutTest : public QObject {
             QVERIFY2(label->fontMetrics().horizontalAdvance(caption) <= geometry.width(),
                      qPrintable(label->fontInfo().family() + " is too wide"));
         }
+    }
+
+    // The window's outer rectangle against a screen's available area.
+    void fitInside_data() {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect window(191, 168, 676, 544);
+        QTest::newRow("fits") << window << QRect(0, 0, 1280, 1024) << window;
+        QTest::newRow("laptop at 125%, below the edge")
+            << window << QRect(0, 0, 1093, 582) << QRect(191, 38, 676, 544);
+        QTest::newRow("narrow, past the right edge")
+            << window << QRect(0, 0, 800, 1024) << QRect(124, 168, 676, 544);
+        QTest::newRow("a panel on the left")
+            << window << QRect(300, 0, 1000, 1024) << QRect(300, 168, 676, 544);
+        QTest::newRow("second screen")
+            << window << QRect(1280, 0, 1280, 1024) << QRect(1280, 168, 676, 544);
+        QTest::newRow("smaller than the window")
+            << window << QRect(0, 24, 640, 456) << QRect(0, 24, 640, 456);
+    }
+
+    void fitInside() {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(::fitInside(wanted, available), fitted);
     }
 
     void listBoxRows() {
@@ -167,18 +166,23 @@ class WindowLayoutTest : public QObject {
 
     void tabOrder() {
         TForm1 form;
-        const QList<QWidget*> expected = {form.Edit1,   form.Edit2,   form.Edit3,   form.Edit4,
-                                          form.Edit5,   form.Button1, form.Button2, form.Button3,
-                                          form.Edit6,   form.Edit7,   form.Button4, form.Button5,
-                                          form.BitBtn1, form.ListBox1};
+        std::vector<busdesk::form::Control> stops;
+        std::ranges::copy_if(
+            busdesk::form::controls(), std::back_inserter(stops),
+            [](const auto& each) { return each.tabOrder != busdesk::form::kNoTabStop; });
+        std::ranges::sort(stops, {}, &busdesk::form::Control::tabOrder);
+        QStringList expected;
+        for (const auto& stop : stops) {
+            expected << fromUtf8(stop.name);
+        }
         // The focus chain is a ring through the window; Tab stops at the widgets that take
         // focus from it.
-        QList<QWidget*> order;
+        QStringList order;
         QWidget* widget = &form;
         do {
             widget = widget->nextInFocusChain();
             if (widget->focusPolicy() & Qt::TabFocus) {
-                order << widget;
+                order << widget->objectName();
             }
         } while (widget != &form && order.size() <= expected.size());
         QCOMPARE(order, expected);
@@ -188,16 +192,49 @@ class WindowLayoutTest : public QObject {
         TForm1 form;
         const QList<QLabel*> panels =
             form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(panels.size(), 3);
-        const int widths[] = {200, 320, 100};
-        const QString texts[] = {"Разработал Тилмарус",
-                                 "Вас приветствует справочная служба автобусного парка", ""};
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(panels[i]->width(), widths[i]);
-            QCOMPARE(panels[i]->text(), texts[i]);
+        const auto expected = busdesk::form::statusPanels();
+        QCOMPARE(panels.size(), qsizetype(expected.size()));
+        for (qsizetype i = 0; i < panels.size(); ++i) {
+            const QString text = fromUtf8(expected[i].text);
+            QCOMPARE(panels[i]->width(), expected[i].width);
+            QCOMPARE(panels[i]->text(), text);
             QCOMPARE(panels[i]->textFormat(), Qt::PlainText);
-            QVERIFY(panels[i]->fontMetrics().horizontalAdvance(texts[i]) <= widths[i]);
+            QVERIFY(panels[i]->fontMetrics().horizontalAdvance(text) <= expected[i].width);
         }
+    }
+
+    // The close glyph is drawn for the screen's scale, never a small image stretched.
+    void closeGlyphIsSharpAtEveryScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("125%") << 1.25;
+        QTest::newRow("150%") << 1.5;
+        QTest::newRow("200%") << 2.0;
+    }
+
+    void closeGlyphIsSharpAtEveryScale() {
+        QFETCH(qreal, scale);
+        TForm1 form;
+        const QSize size = form.BitBtn1->iconSize();
+        const QPixmap glyph = form.BitBtn1->icon().pixmap(size, scale);
+        QCOMPARE(glyph.size(), (QSizeF(size) * scale).toSize());
+        QCOMPARE(glyph.deviceIndependentSize(), QSizeF(size));
+        // Not blank: the cross has ink near the middle.
+        const QImage image = glyph.toImage();
+        QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 128);
+    }
+
+    void windowCarriesTheBusIcon() {
+        TForm1 form;
+        const QIcon icon = form.windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48, 64, 128}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QString::number(size)));
+        }
+        // The bus's maroon skirt, as in the menu entry's icon.
+        const QImage image = icon.pixmap(128).toImage();
+        QCOMPARE(image.pixelColor(64, 88).rgb(), QColor(0x80, 0x00, 0x00).rgb());
     }
 
     void onlyTheStatusBarFollowsAResize() {

@@ -1,0 +1,128 @@
+#include "file_dialogs.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDateTime>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+
+#include "form_controls.h"
+
+namespace {
+
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
+
+// Qt formats the file list's sizes and dates in the system's locale and names folders in
+// English; the operator reads them in Russian (the program's default locale) whatever the
+// system's is.
+class RussianFileColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid()) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+            case kSizeColumn:
+                if (files->isDir(source)) {
+                    return QString();
+                }
+                return locale.formattedDataSize(files->size(source), 1,
+                                                QLocale::DataSizeTraditionalFormat);
+            case kTypeColumn:
+                if (files->isDir(source)) {
+                    return files->fileInfo(source).isRoot() ? QStringLiteral("Диск")
+                                                            : QStringLiteral("Папка");
+                }
+                break;
+            case kDateColumn:
+                return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+            default:
+                break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+QString filterText(const busdesk::form::FileFilter& filter) {
+    return QStringLiteral("%1 (%2)").arg(fromUtf8(filter.name), fromUtf8(filter.pattern));
+}
+
+// On Windows "*.*" matches every name, dotted or not; Qt's file list would hide names without
+// a dot, so a filter that shows "*.*" lists with "*".
+void listEveryFileUnderStarDotStar(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (files != nullptr && files->nameFilters() == QStringList{QStringLiteral("*.*")}) {
+        files->setNameFilters({QStringLiteral("*")});
+    }
+}
+
+// A completion list still open when the dialog was accepted with Enter would stay on the
+// screen, a window of its own, and take the keys meant for the main window.
+void closeCompletionLists(QFileDialog& dialog) {
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+        if (QAbstractItemView* list = completer->popup(); list->isVisible()) {
+            list->hide();
+        }
+    }
+}
+
+QString confirmedName(QFileDialog& dialog, TypedName typed) {
+    if (typed == TypedName::ExistingAsTyped) {
+        const QString suffix = dialog.defaultSuffix();
+        dialog.setDefaultSuffix(QString());
+        const QStringList asTyped = dialog.selectedFiles();
+        dialog.setDefaultSuffix(suffix);
+        if (!asTyped.isEmpty() && QFileInfo(asTyped.first()).isFile()) {
+            return asTyped.first();
+        }
+    }
+    const QStringList names = dialog.selectedFiles();
+    return names.isEmpty() ? QString() : names.first();
+}
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form::FileDialog& table,
+                                            QFileDialog::AcceptMode mode) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setObjectName(fromUtf8(table.name));
+    // Qt's own dialog, so that it speaks the window's Russian and takes any name.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(QFileDialog::AnyFile);  // the name need not exist
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setProxyModel(new RussianFileColumns(dialog.get()));
+    QStringList filters;
+    for (const busdesk::form::FileFilter& filter : table.filters) {
+        filters << filterText(filter);
+    }
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(fromUtf8(table.defaultExtension));
+    QFileDialog* raw = dialog.get();
+    QObject::connect(raw, &QFileDialog::filterSelected, raw,
+                     [raw] { listEveryFileUnderStarDotStar(*raw); });
+    listEveryFileUnderStarDotStar(*raw);
+    return dialog;
+}
+
+std::optional<QString> runFileDialog(QFileDialog& dialog, TypedName typed) {
+    listEveryFileUnderStarDotStar(dialog);
+    const int outcome = dialog.exec();
+    closeCompletionLists(dialog);
+    if (outcome != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QString name = confirmedName(dialog, typed);
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name;
+}

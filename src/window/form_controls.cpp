@@ -1,0 +1,122 @@
+#include "form_controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <vector>
+
+namespace form = busdesk::form;
+
+namespace {
+
+const QColor kMaroon(0x80, 0x00, 0x00);
+
+void applyFont(QWidget* widget, const form::Font& style) {
+    QFont font = widget->font();
+    font.setPixelSize(style.pixels);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    widget->setFont(font);
+    if (style.maroon) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, kMaroon);
+        widget->setPalette(palette);
+    }
+}
+
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // a caption with "<b>" shows as typed
+    return label;
+}
+
+QPushButton* pushButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QStatusBar* statusBar(QWidget* parent) {
+    auto* bar = new QStatusBar(parent);
+    for (const form::StatusPanel& panel : form::statusPanels()) {
+        QLabel* text = plainLabel(bar);
+        text->setText(fromUtf8(panel.text));
+        text->setFixedWidth(panel.width);
+        bar->addWidget(text);
+    }
+    return bar;
+}
+
+QListWidget* listBox(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+QWidget* makeOfKind(QWidget* form, const form::Control& control) {
+    switch (control.kind) {
+        case form::Kind::Label:
+            return plainLabel(form);
+        case form::Kind::Edit: {
+            auto* edit = new QLineEdit(form);
+            edit->setAccessibleName(fromUtf8(control.accessibleName));
+            return edit;
+        }
+        case form::Kind::Button:
+        case form::Kind::CloseButton:
+            return pushButton(form);
+        case form::Kind::ListBox:
+            return listBox(form);
+        case form::Kind::StatusBar:
+            return statusBar(form);
+    }
+    return new QWidget(form);
+}
+
+// Set once the control has its font, so that its text is laid out once, in that font.
+void setCaption(QWidget* made, const QString& caption) {
+    if (auto* label = qobject_cast<QLabel*>(made)) {
+        label->setText(caption);
+    } else if (auto* button = qobject_cast<QPushButton*>(made)) {
+        button->setText(caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(made)) {
+        edit->setText(caption);  // the designer's text, emptied at start-up
+    }
+}
+
+}  // namespace
+
+QWidget* makeControl(QWidget* form, const form::Control& control) {
+    QWidget* made = makeOfKind(form, control);
+    made->setObjectName(fromUtf8(control.name));
+    made->setGeometry(control.left, control.top, control.width, control.height);
+    applyFont(made, control.font);
+    setCaption(made, fromUtf8(control.caption));
+    return made;
+}
+
+void applyTabOrder(QWidget* form) {
+    std::vector<form::Control> stops;
+    std::ranges::copy_if(
+        form::controls(), std::back_inserter(stops),
+        [](const form::Control& each) { return each.tabOrder != form::kNoTabStop; });
+    std::ranges::sort(stops, {}, &form::Control::tabOrder);
+    QWidget* previous = nullptr;
+    for (const form::Control& stop : stops) {
+        auto* widget = form->findChild<QWidget*>(fromUtf8(stop.name), Qt::FindDirectChildrenOnly);
+        if (previous != nullptr && widget != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+}
+
+QList<QLabel*> statusPanels(QStatusBar* bar) {
+    return bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+}

@@ -1,0 +1,188 @@
+// Enter as a Windows operator uses it: on a focused button it presses the button; in a field
+// of the upper half it presses "Записать" while that is shown; in a search field it presses
+// "Обработать данные". A stored trip sends the focus back to the bus number.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "Unit1.h"
+#include "modal_answers.h"
+#include "support/temp_dir.h"
+
+using busdesk::support::TempDir;
+
+namespace {
+
+void addEnterColumns() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+}
+
+void enterRow(const QString& target, const char* keyName, Qt::Key key,
+              Qt::KeyboardModifiers modifiers) {
+    QTest::newRow(qPrintable(target + " " + keyName))
+        << target << static_cast<int>(key) << static_cast<int>(modifiers);
+}
+
+// Every row of `targets` with the main Enter and the keypad's.
+void enterRows(const QStringList& targets) {
+    for (const QString& target : targets) {
+        enterRow(target, "Enter", Qt::Key_Return, Qt::NoModifier);
+        enterRow(target, "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier);
+    }
+}
+
+// Answers whatever modal window comes: a dialog is cancelled, a box is OK'd.
+ModalAnswers::Answer dismiss() {
+    return [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    };
+}
+
+void typeTrip(TForm1& form, const QStringList& fields) {
+    QLineEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
+    for (int i = 0; i < fields.size(); ++i) {
+        edits[i]->setText(fields[i]);
+    }
+}
+
+}  // namespace
+
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        modals_ = std::make_unique<ModalAnswers>();
+    }
+
+    void cleanup() {
+        QCOMPARE(modals_->unexpected, QStringList());
+        QCOMPARE(modals_->unanswered(), std::size_t{0});
+        modals_.reset();
+        dir_.reset();
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        addEnterColumns();
+        enterRows({"Button1", "Button2", "Button3", "Button4", "Button5", "BitBtn1"});
+    }
+
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Button1->show();  // as after Create or Open
+        auto* target = form.findChild<QPushButton*>(button);
+        QSignalSpy clicked(target, &QPushButton::clicked);
+        target->setFocus();
+        if (target != form.BitBtn1) {
+            modals_->expect(dismiss());  // the button's dialog or box
+        }
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked.count(), 1);
+        if (target == form.BitBtn1) {
+            QVERIFY(!form.isVisible());
+        }
+    }
+
+    void enterInATripFieldStoresTheTrip_data() {
+        QTest::addColumn<QString>("field");
+        addEnterColumns();
+        enterRows({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"});
+    }
+
+    void enterInATripFieldStoresTheTrip() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
+        form.Button2->click();
+        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+        auto* edit = form.findChild<QLineEdit*>(field);
+        edit->setFocus();
+
+        QTest::keyClick(edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.state().TripCount, 1);
+        QCOMPARE(std::filesystem::file_size(dir_->file("trips.dat")), std::uintmax_t{780});
+        QCOMPARE(form.focusWidget(), form.Edit1);  // the next trip is typed at once
+    }
+
+    void enterInATripFieldDoesNothingWhileTheButtonIsHidden() {
+        TForm1 form;
+        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+        for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5}) {
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QCOMPARE(form.state().TripCount, 0);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+    }
+
+    void aRefusedTripLeavesTheFocusWhereItWas() {
+        TForm1 form;
+        BoxSeen box;
+        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
+        modals_->expect(pressOk(&box));
+        form.Button2->click();
+        typeTrip(form, {"12", "городской", "Москва", "7.05", "9:40"});
+        form.Edit3->setFocus();
+
+        QTest::keyClick(form.Edit3, Qt::Key_Return);
+        QCOMPARE(box.text, QStringLiteral("Неверно заданно время"));
+        QCOMPARE(form.state().TripCount, 0);
+        QCOMPARE(form.focusWidget(), form.Edit3);
+    }
+
+    void clickingRecordSendsTheFocusToTheBusNumber() {
+        TForm1 form;
+        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
+        form.Button2->click();
+        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+        form.Edit5->setFocus();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(form.state().TripCount, 1);
+        QCOMPARE(form.focusWidget(), form.Edit1);
+    }
+
+    void enterInASearchFieldSearches_data() {
+        QTest::addColumn<QString>("field");
+        addEnterColumns();
+        enterRows({"Edit6", "Edit7"});
+    }
+
+    void enterInASearchFieldSearches() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        form.Edit6->setText(QStringLiteral("Москва"));
+        form.Edit7->setText(QStringLiteral("12:30"));
+        auto* edit = form.findChild<QLineEdit*>(field);
+        QTest::keyClick(edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.ListBox1->count(), 1);
+        QCOMPARE(form.ListBox1->item(0)->text(),
+                 QStringLiteral("Извените, ничего подходящего на сегодня нет"));
+    }
+
+  private:
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<ModalAnswers> modals_;
+};
+
+QTEST_MAIN(WindowKeysTest)
+#include "window_keys_test.moc"
