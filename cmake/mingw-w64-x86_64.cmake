@@ -18,7 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Test programs run under Wine in a prefix of the build's own (scripts/lib/wine.sh boots it), with
+# Wine's offers to install Mono and Gecko turned off so that nothing waits for an answer.
 find_program(BUSDESK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(BUSDESK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${BUSDESK_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
+        "WINEDLLOVERRIDES=mscoree,mshtml=" ${BUSDESK_WINE})
 endif()
