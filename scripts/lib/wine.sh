@@ -26,7 +26,9 @@ boot_wine_prefix() {
 # Keeps one wineserver running until stop_wineserver, so each test program starts in a fraction
 # of a second rather than starting a server of its own.
 keep_wineserver() {
-    "$WINESERVER" -p
+    # Its own output goes nowhere: a server that held the caller's output open would keep a
+    # pipe reading it from ever ending.
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
 }
 
 stop_wineserver() {

@@ -1,0 +1,16 @@
+// The Windows tests, and the parts of them that run as child processes of this same program.
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "desk.h"
+
+int main(int argc, char** argv) {
+    using namespace busdesk::windows_tests;
+    const std::vector<std::wstring> arguments = programArguments();
+    if (arguments.size() > 1 && arguments[1] == L"--desk") {
+        return runDesk({arguments.begin() + 2, arguments.end()});
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
