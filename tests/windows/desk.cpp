@@ -47,7 +47,7 @@ int runDesk(const std::vector<std::wstring>& arguments) {
         return 2;
     }
 
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state;
     startUp(window, state);
     window.answers.push_back(name);

@@ -37,9 +37,9 @@ int firstTripOf(int desk) {
 }
 
 void runDesksOnce(int run) {
-    testing::TempDir dir;
+    support::TempDir dir;
     const std::string name = dir.file("trips.dat");
-    testing::writeBytes(name, {});
+    support::writeBytes(name, {});
 
     const std::wstring tag = std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(run);
     const std::wstring readyName = L"busdesk-desks-ready-" + tag;
@@ -71,7 +71,7 @@ void runDesksOnce(int run) {
         EXPECT_EQ(desks[desk]->exitCode(), 0u) << "desk " << desk << " saw a failure";
     }
 
-    const std::vector<std::uint8_t> bytes = testing::readBytes(name);
+    const std::vector<std::uint8_t> bytes = support::readBytes(name);
     ASSERT_EQ(bytes.size(), std::size_t{kDesks * kTripsPerDesk} * kRecordSize);
     std::map<int, int> timesSeen;
     for (std::size_t offset = 0; offset < bytes.size(); offset += kRecordSize) {

@@ -18,12 +18,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::vector<std::uint8_t> kOldBytes = testing::recordsFileBytes(2);
+const std::vector<std::uint8_t> kOldBytes = support::recordsFileBytes(2);
 
 // A folder for one case and what the case leaves standing in it until the end.
 class FaultScene {
   public:
-    explicit FaultScene(const testing::TempDir& dir) : dir_(dir) {}
+    explicit FaultScene(const support::TempDir& dir) : dir_(dir) {}
     ~FaultScene() {
         if (held_ != INVALID_HANDLE_VALUE) {
             ::CloseHandle(held_);
@@ -75,11 +75,11 @@ class FaultScene {
   private:
     std::string existingFile(const char* leaf) const {
         const std::string name = dir_.file(leaf);
-        testing::writeBytes(name, kOldBytes);
+        support::writeBytes(name, kOldBytes);
         return name;
     }
 
-    const testing::TempDir& dir_;
+    const support::TempDir& dir_;
     HANDLE held_ = INVALID_HANDLE_VALUE;
     std::wstring readOnly_;
 };
@@ -96,13 +96,13 @@ struct FaultCase {
     friend std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
 };
 
-class FileFaults : public testing::CommandTest, public ::testing::WithParamInterface<FaultCase> {};
+class FileFaults : public support::CommandTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FileFaults, ShowTheirTextAndLeaveNoFileCurrent) {
     const FaultCase& c = GetParam();
     // Trips from an earlier Open, which a failed Create or Open must leave in the table.
     const std::string earlier = dir.file("earlier.dat");
-    testing::writeBytes(earlier, testing::recordsFileBytes(3));
+    support::writeBytes(earlier, support::recordsFileBytes(3));
     openFile(earlier);
     ASSERT_EQ(state.TripCount, 3);
     window.addButtonVisible = false;
@@ -128,7 +128,7 @@ TEST_P(FileFaults, ShowTheirTextAndLeaveNoFileCurrent) {
     EXPECT_EQ(state.TripCount, 3);
     EXPECT_EQ(state.RecordsFileName, picked);
     if (c.fileKept) {
-        EXPECT_EQ(testing::readBytes(picked), kOldBytes);
+        EXPECT_EQ(support::readBytes(picked), kOldBytes);
     }
 }
 
