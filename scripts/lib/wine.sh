@@ -24,11 +24,13 @@ boot_wine_prefix() {
 }
 
 # Keeps one wineserver running until stop_wineserver, so each test program starts in a fraction
-# of a second rather than starting a server of its own.
+# of a second rather than starting a server of its own. Neither the server nor Wine's services
+# may hold the caller's output open: whatever reads it (a pipe, ctest) would wait for its end as
+# long as they run. The services start with the first program, and inherit every descriptor it
+# has, so a first program with nothing open starts them here.
 keep_wineserver() {
-    # Its own output goes nowhere: a server that held the caller's output open would keep a
-    # pipe reading it from ever ending.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
 stop_wineserver() {
