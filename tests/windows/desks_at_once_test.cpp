@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -118,14 +121,53 @@ FileContents examine(const std::string& name, int desks, int tripsPerDesk) {
     return contents;
 }
 
-TEST(DesksAtOnce, FourDesksAddingTogetherKeepEveryTripWholeAndOnce) {
+// A folder of its own under `base`, removed with what it holds afterwards.
+class RaceFolder {
+  public:
+    explicit RaceFolder(const std::filesystem::path& base) {
+        static int folders = 0;
+        path_ = base / ("busdesk-desks-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                        std::to_string(++folders));
+        std::filesystem::create_directories(path_);
+    }
+    ~RaceFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RaceFolder(const RaceFolder&) = delete;
+    RaceFolder& operator=(const RaceFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Where the desks' file lies: the system's temporary folder, on the disk, and a tmpfs (Wine's
+// drive Z: is the Unix root), where writes are quicker and so races closer.
+struct FolderCase {
+    const char* name;
+    std::function<std::filesystem::path()> base;
+
+    friend std::ostream& operator<<(std::ostream& out, const FolderCase& c) {
+        return out << c.name;
+    }
+};
+
+class FourDesksAddingTogether : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FourDesksAddingTogether, KeepEveryTripWholeAndOnce) {
     constexpr int kDesks = 4;
     constexpr int kTripsPerDesk = 250;
+    const std::filesystem::path base = GetParam().base();
+    if (!std::filesystem::is_directory(base)) {
+        GTEST_SKIP() << base.string() << " is not here";
+    }
     int totalLost = 0;
     for (int run = 1; run <= kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        support::TempDir dir;
-        const std::string name = dir.file("trips.dat");
+        const RaceFolder folder(base);
+        const std::string name = folder.file("trips.dat");
         support::writeBytes(name, {});
 
         DeskRace race;
@@ -148,9 +190,16 @@ TEST(DesksAtOnce, FourDesksAddingTogetherKeepEveryTripWholeAndOnce) {
         EXPECT_EQ(contents.unknown, 0);
         totalLost += contents.lost;
     }
-    std::cout << kRuns << " runs of " << kDesks << " desks x " << kTripsPerDesk << " adds, "
-              << totalLost << " trips lost\n";
+    std::cout << base.string() << ": " << kRuns << " runs of " << kDesks << " desks x "
+              << kTripsPerDesk << " adds, " << totalLost << " trips lost\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DesksAtOnce, FourDesksAddingTogether,
+    ::testing::Values(FolderCase{"TempFolder",
+                                 [] { return std::filesystem::temp_directory_path(); }},
+                      FolderCase{"Tmpfs", [] { return std::filesystem::path("Z:\\dev\\shm"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeTripsEachOnce) {
     constexpr int kAdders = 2;
