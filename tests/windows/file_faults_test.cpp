@@ -105,7 +105,7 @@ TEST_P(FileFaults, ShowTheirTextAndLeaveNoFileCurrent) {
     support::writeBytes(earlier, support::recordsFileBytes(3));
     openFile(earlier);
     ASSERT_EQ(state.TripCount, 3);
-    window.addButtonVisible = false;
+    window.addButtonVisible = false;  // so that a command that showed it is seen to
 
     std::string picked;
     {
