@@ -13,7 +13,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 boot_wine_prefix() {
     "$WINESERVER" -k 2>/dev/null || true
     local log
-    if ! log=$("$WINE" wineboot -i 2>&1) || ! "$WINESERVER" -w || [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if ! log=$("$WINE" wineboot -i 2>&1) || ! "$WINESERVER" -w ||
+        [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "$log" >&2
         echo "Wine prefix did not boot; making it again" >&2
         "$WINESERVER" -k 2>/dev/null || true
