@@ -51,3 +51,19 @@ BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 # What the sanitizer build and the fuzz targets need: clang with its sanitizer and libFuzzer
 # runtimes, and llvm's symbolizer for readable reports.
 SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
+# What the Windows build and its tests under Wine need: mingw-w64 with posix threads and its
+# objdump (the imports check), GoogleTest's sources to build with it, Wine, Xvfb for the
+# Windows window's tests, and nsis and zip for the installer and the archive.
+WINDOWS_PACKAGES=(
+    cmake make
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    googletest
+    wine64 xvfb xauth
+    nsis zip
+)
+
+# Wine's X11 driver loads these when it finds them; Wine only recommends them, so they are named
+# here for the window's tests to run on the same driver as on a desktop.
+WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
+    libxfixes3 libxxf86vm1)
