@@ -1,5 +1,6 @@
 #include "commands/enquiry_commands.h"
 #include "commands/messages.h"
+#include "commands/trip_fields.h"
 #include "trip/cp1251.h"
 #include "trip/time_text.h"
 
@@ -15,9 +16,7 @@ bool passesTextTests(std::string_view time) {
 }  // namespace
 
 void addTrip(EnquiryWindow& window, EnquiryState& state) {
-    TripTexts texts{window.fieldText(Field::Edit1), window.fieldText(Field::Edit2),
-                    window.fieldText(Field::Edit3), window.fieldText(Field::Edit4),
-                    window.fieldText(Field::Edit5)};
+    const TripTexts texts = tripTextsOf(window);
 
     // The times are tested as they will be stored: cut to the field's five characters.
     const std::string departure = toCp1251(texts.DepartureTime).substr(0, kTimeCapacity);
@@ -48,9 +47,7 @@ void addTrip(EnquiryWindow& window, EnquiryState& state) {
     fillTrip(state.TripTable[state.TripCount], texts);
     state.RecordsFile.append(state.TripTable[state.TripCount]);
 
-    for (Field field : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5}) {
-        window.setFieldText(field, "");
-    }
+    showTripTexts(window, {});
 }
 
 }  // namespace busdesk

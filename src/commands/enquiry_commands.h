@@ -4,6 +4,7 @@
 
 #include "commands/enquiry_state.h"
 #include "commands/enquiry_window.h"
+#include "commands/error_box.h"
 
 namespace busdesk {
 
@@ -19,14 +20,14 @@ void addTrip(EnquiryWindow& window, EnquiryState& state);            // "Зап�
 void searchRoutes(EnquiryWindow& window, EnquiryState& state);  // "Обработать данные"
 void saveResults(EnquiryWindow& window, EnquiryState& state);  // "Сохранить"
 
-// Runs a command and shows any failure it throws in the error box, so that nothing escapes
-// into the window's event loop.
+// Runs a command and shows any failure it throws in the error box, its text made as the box
+// shows it, so that nothing escapes into the window's event loop.
 template <typename Command>
 void runCommand(EnquiryWindow& window, EnquiryState& state, Command command) {
     try {
         command(window, state);
     } catch (const std::exception& failure) {
-        window.showError(failure.what());
+        window.showError(errorBoxText(failure.what()));
     }
 }
 

@@ -34,9 +34,10 @@ class EnquiryWindow {
     virtual std::optional<std::string> askRecordsFileName(RecordsDialog dialog) = 0;
     virtual std::optional<std::string> askResultsFileName() = 0;
 
-    // The message box, for refusals; the error box, for failures.
+    // The message box, for refusals; the error box, for failures, with the box's whole text
+    // (errorBoxText has added the full stop already).
     virtual void showMessage(const std::string& text) = 0;
-    virtual void showError(const std::string& failure) = 0;
+    virtual void showError(const std::string& text) = 0;
 };
 
 }  // namespace busdesk

@@ -15,8 +15,9 @@ inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kInvalidNumericInput = 106;
-// A system error with no code of its own is shown as "I/O error" with errno above this, so it
-// never reads as one of the codes above (EIO is 5 on Linux, which would say "access denied").
+// On Linux a system error with no code of its own is shown as "I/O error" with errno above
+// this, so it never reads as one of the codes above (EIO is 5, which would say "access
+// denied"). Windows' own codes are the table's, and pass through as they are.
 inline constexpr int kSystemErrorBase = 1000;
 }  // namespace file_code
 
@@ -32,13 +33,5 @@ class FileError : public std::runtime_error {
   private:
     int code_;
 };
-
-// The code for errno `error` from a call on `path`. ENOENT is "File not found" when the file's
-// folder exists and "Invalid filename" when it does not.
-int fileCodeFromErrno(int error, const std::string& path);
-
-// The text of the error box: a full stop is added when the last character sorts after '.', so
-// "File not found" gets one and a text ending in '.', ' ' or ')' does not.
-std::string errorBoxText(const std::string& failure);
 
 }  // namespace busdesk

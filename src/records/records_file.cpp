@@ -1,96 +1,87 @@
 #include "records/records_file.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 
 #include "records/file_error.h"
-#include "records/file_io.h"
 
 namespace busdesk {
 
 namespace {
-constexpr off_t kRecordBytes = kRecordSize;
+
+constexpr std::int64_t kRecordBytes = kRecordSize;
+
+void check(int failure) {
+    if (failure != 0) {
+        throw FileError(failure);
+    }
+}
+
+// Holds the file's lock range for one operation. A file system without locks lets the
+// operation go ahead unlocked, as every desk did before locks.
+class RangeLock {
+  public:
+    RangeLock(FileCalls& calls, NativeFile file, LockKind kind) : calls_(calls), file_(file) {
+        const int outcome = calls_.lock(file_, kind);
+        if (outcome != kCannotLock) {
+            check(outcome);
+            held_ = true;
+        }
+    }
+    // The lock goes with the file if unlocking fails, so there is nothing more to do then.
+    ~RangeLock() {
+        if (held_) {
+            calls_.unlock(file_);
+        }
+    }
+    RangeLock(const RangeLock&) = delete;
+    RangeLock& operator=(const RangeLock&) = delete;
+
+  private:
+    FileCalls& calls_;
+    NativeFile file_;
+    bool held_ = false;
+};
+
 }  // namespace
 
-RecordsFile::~RecordsFile() {
-    forget();
-}
-
-void RecordsFile::forget() {
-    if (fd_ >= 0) {
-        calls_.close(fd_);
-    }
-    fd_ = -1;
+void RecordsFile::openWith(const std::string& name, bool create) {
+    file_.reset();
     position_ = 0;
-}
-
-void RecordsFile::fail(int error) const {
-    throw FileError(fileCodeFromErrno(error, name_));
-}
-
-void RecordsFile::openWith(const std::string& name, int flags) {
-    forget();
-    name_ = name;
-    const int fd = calls_.open(name.c_str(), flags, kNewFileMode);
-    if (fd < 0) {
-        fail(errno);
-    }
-    fd_ = fd;
+    NativeFile opened = kNoFile;
+    check(create ? calls_.createEmpty(name, true, opened) : calls_.openForUpdate(name, opened));
+    file_ = FileHandle(calls_, opened);
 }
 
 void RecordsFile::create(const std::string& name) {
-    openWith(name, O_RDWR | O_CREAT | O_TRUNC);
+    openWith(name, true);
 }
 
 void RecordsFile::open(const std::string& name) {
-    openWith(name, O_RDWR);
+    openWith(name, false);
 }
 
 std::int64_t RecordsFile::wholeRecords() {
-    const off_t size = calls_.size(fd_);
-    if (size < 0) {
-        fail(errno);
-    }
-    return size / kRecordBytes;
-}
-
-bool RecordsFile::atEnd() {
-    if (!isOpen()) {
-        throw FileError(file_code::kFileNotOpen);
-    }
-    return position_ >= wholeRecords();
-}
-
-TTripRecord RecordsFile::readNext() {
-    if (!isOpen()) {
-        throw FileError(file_code::kFileNotOpen);
-    }
-    TRecordImage image{};
-    const ReadOutcome read =
-        readFully(calls_, fd_, image.data(), image.size(), position_ * kRecordBytes, name_);
-    if (read.failure != 0) {
-        throw FileError(read.failure);
-    }
-    ++position_;
-    return recordFromImage(image);
+    std::int64_t bytes = 0;
+    check(calls_.size(file_.native(), bytes));
+    return bytes / kRecordBytes;
 }
 
 void RecordsFile::append(const TTripRecord& trip) {
     if (!isOpen()) {
         throw FileError(file_code::kAccessDenied);
     }
+    const RangeLock lock(calls_, file_.native(), LockKind::Exclusive);
+    // A file deleted, or replaced by another renamed over it, would take the trip with it.
+    bool named = false;
+    check(calls_.stillHasName(file_.native(), named));
+    if (!named) {
+        throw FileError(file_code::kFileNotFound);
+    }
     const std::int64_t slot = wholeRecords();
-    const TRecordImage image = recordImage(trip);
-    if (const int failure =
-            writeFully(calls_, fd_, image.data(), image.size(), slot * kRecordBytes, name_)) {
-        throw FileError(failure);
-    }
-    if (const int failure = syncData(calls_, fd_, name_)) {
-        throw FileError(failure);
-    }
+    const Transfer written =
+        calls_.writeAt(file_.native(), &trip, sizeof trip, slot * kRecordBytes);
+    check(written.failure);
+    check(calls_.sync(file_.native()));
     position_ = slot + 1;
 }
 
@@ -98,26 +89,23 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     if (!isOpen()) {
         throw FileError(file_code::kFileNotOpen);
     }
+    const RangeLock lock(calls_, file_.native(), LockKind::Shared);
     const std::int64_t available = std::max<std::int64_t>(wholeRecords() - position_, 0);
     const std::int64_t wanted = std::min<std::int64_t>(available, kTripSlots - tripCount);
-
-    // Read in one call, into a buffer left uninitialised since the read fills it.
-    const std::size_t count = static_cast<std::size_t>(wanted) * kRecordSize;
-    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    // A short read means the file shrank or the device failed while loading: the records that
-    // arrived whole are kept all the same.
-    const ReadOutcome read =
-        readFully(calls_, fd_, bytes.get(), count, position_ * kRecordBytes, name_);
-
-    const std::size_t arrived = read.got / kRecordSize;
-    for (std::size_t i = 0; i < arrived; ++i) {
-        assignFromImage(table[++tripCount], std::span<const std::uint8_t, kRecordSize>(
-                                                bytes.get() + i * kRecordSize, kRecordSize));
+    if (wanted == 0) {
+        return available > 0;
     }
-    position_ += static_cast<std::int64_t>(arrived);
-    if (read.failure != 0) {
-        throw FileError(read.failure);
-    }
+
+    // The slots are the records' own image, side by side: one read fills them all. A short
+    // read means the file shrank or the device failed while loading; the records that arrived
+    // whole are kept all the same.
+    const Transfer read =
+        calls_.readAt(file_.native(), table.slotBytes(tripCount + 1),
+                      static_cast<std::size_t>(wanted) * kRecordSize, position_ * kRecordBytes);
+    const auto arrived = static_cast<std::int32_t>(read.done / kRecordSize);
+    tripCount += arrived;
+    position_ += arrived;
+    check(read.failure);
     return available > wanted;
 }
 

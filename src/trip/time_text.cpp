@@ -7,8 +7,18 @@
 
 namespace busdesk {
 
+namespace {
+
+std::string conversionMessage(std::string_view part) {
+    std::string message(1, '\'');
+    message.append(fromCp1251(part)).append("' is not a valid integer value");
+    return message;
+}
+
+}  // namespace
+
 ConversionError::ConversionError(std::string_view part)
-    : std::runtime_error("'" + fromCp1251(part) + "' is not a valid integer value") {}
+    : std::runtime_error(conversionMessage(part)) {}
 
 bool passesCharacterTest(std::string_view time) {
     return std::all_of(time.begin(), time.end(),

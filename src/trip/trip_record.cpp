@@ -1,7 +1,5 @@
 #include "trip/trip_record.h"
 
-#include <algorithm>
-
 #include "trip/cp1251.h"
 
 namespace busdesk {
@@ -20,45 +18,6 @@ void fillTrip(TTripRecord& trip, const TripTexts& texts) {
     trip.Destination.assign(toCp1251(texts.Destination));
     trip.DepartureTime.assign(toCp1251(texts.DepartureTime));
     trip.ArrivalTime.assign(toCp1251(texts.ArrivalTime));
-}
-
-namespace {
-
-template <std::size_t Capacity>
-void putField(TRecordImage& image, std::size_t offset, const ShortString<Capacity>& field) {
-    std::copy(field.image().begin(), field.image().end(), image.begin() + offset);
-}
-
-template <std::size_t Capacity>
-void takeField(std::span<const std::uint8_t, kRecordSize> image, std::size_t offset,
-               ShortString<Capacity>& field) {
-    field.setImage(image.subspan(offset).template first<ShortString<Capacity>::kSize>());
-}
-
-}  // namespace
-
-TRecordImage recordImage(const TTripRecord& trip) {
-    TRecordImage image{};
-    putField(image, kBusTypeOffset, trip.BusType);
-    putField(image, kDestinationOffset, trip.Destination);
-    putField(image, kBusNumberOffset, trip.BusNumber);
-    putField(image, kDepartureTimeOffset, trip.DepartureTime);
-    putField(image, kArrivalTimeOffset, trip.ArrivalTime);
-    return image;
-}
-
-void assignFromImage(TTripRecord& trip, std::span<const std::uint8_t, kRecordSize> image) {
-    takeField(image, kBusTypeOffset, trip.BusType);
-    takeField(image, kDestinationOffset, trip.Destination);
-    takeField(image, kBusNumberOffset, trip.BusNumber);
-    takeField(image, kDepartureTimeOffset, trip.DepartureTime);
-    takeField(image, kArrivalTimeOffset, trip.ArrivalTime);
-}
-
-TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image) {
-    TTripRecord trip;
-    assignFromImage(trip, image);
-    return trip;
 }
 
 std::string routeLine(const TTripRecord& trip) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace busdesk {
 
@@ -50,15 +53,12 @@ class ShortString {
     // The stored characters as UTF-8, for the window.
     std::string text() const;
 
-    const std::array<std::uint8_t, kSize>& image() const { return image_; }
-    void setImage(std::span<const std::uint8_t, kSize> image) {
-        std::copy(image.begin(), image.end(), image_.begin());
-    }
-
   private:
     std::array<std::uint8_t, kSize> image_{};
 };
 
+// The record is its own file image: the fields are byte arrays in record order, so the
+// compiler adds no padding and the records file is read straight into the trip table.
 struct TTripRecord {
     ShortString<kTextCapacity> BusType;
     ShortString<kTextCapacity> Destination;
@@ -66,6 +66,13 @@ struct TTripRecord {
     ShortString<kTimeCapacity> DepartureTime;
     ShortString<kTimeCapacity> ArrivalTime;
 };
+
+static_assert(std::is_trivially_copyable_v<TTripRecord>);
+static_assert(sizeof(TTripRecord) == kRecordSize && alignof(TTripRecord) == 1);
+static_assert(offsetof(TTripRecord, Destination) == kDestinationOffset);
+static_assert(offsetof(TTripRecord, BusNumber) == kBusNumberOffset);
+static_assert(offsetof(TTripRecord, DepartureTime) == kDepartureTimeOffset);
+static_assert(offsetof(TTripRecord, ArrivalTime) == kArrivalTimeOffset);
 
 // The five texts of a trip as the window shows them, in UTF-8.
 struct TripTexts {
@@ -81,10 +88,15 @@ using TRecordImage = std::array<std::uint8_t, kRecordSize>;
 // Fills every field from its text: encoded to Windows-1251 and cut to the field's capacity.
 void fillTrip(TTripRecord& trip, const TripTexts& texts);
 
-TRecordImage recordImage(const TTripRecord& trip);
-TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image);
-// The same, into a record in place (a table slot), without a copy in between.
-void assignFromImage(TTripRecord& trip, std::span<const std::uint8_t, kRecordSize> image);
+// The record's 780 bytes, and a record from 780 bytes: the same bytes either way.
+inline TRecordImage recordImage(const TTripRecord& trip) {
+    return std::bit_cast<TRecordImage>(trip);
+}
+inline TTripRecord recordFromImage(std::span<const std::uint8_t, kRecordSize> image) {
+    TTripRecord trip;
+    std::memcpy(&trip, image.data(), kRecordSize);
+    return trip;
+}
 
 // Number, type, destination, departure and arrival joined by single spaces, in UTF-8.
 std::string routeLine(const TTripRecord& trip);

@@ -22,6 +22,12 @@ class TTripTable {
         return slots_[slot - 1];
     }
 
+    // The bytes of the slots from `slot` onwards, each the 780-byte image of its record.
+    void* slotBytes(int slot) {
+        assert(slot >= 1 && slot <= kTripSlots);
+        return &slots_[slot - 1];
+    }
+
   private:
     std::array<TTripRecord, kTripSlots> slots_{};
 };

@@ -16,8 +16,8 @@
 #include <iterator>
 
 #include "commands/enquiry_commands.h"
+#include "commands/error_box.h"
 #include "form/app_title.h"
-#include "records/file_error.h"
 
 namespace {
 

@@ -1,0 +1,212 @@
+// Compiled only for Windows; the guard keeps tools that read every source file on Linux quiet.
+#ifdef _WIN32
+
+#include "records/windows_file_calls.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "records/file_error.h"
+
+namespace busdesk {
+
+namespace {
+
+HANDLE handleOf(NativeFile file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+OVERLAPPED at(std::int64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    where.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return where;
+}
+
+// Other programs, and other desks, may read, write, delete and rename the file while it is
+// open here, as they may on Linux.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
+    std::wstring wide;
+    if (!toUtf16(name, wide)) {
+        return file_code::kInvalidFilename;
+    }
+    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    file = reinterpret_cast<NativeFile>(handle);
+    return 0;
+}
+
+// One call moves at most this much; a records file never needs more at once.
+constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
+
+}  // namespace
+
+bool toUtf16(const std::string& utf8, std::wstring& utf16) {
+    utf16.clear();
+    if (utf8.empty()) {
+        return true;
+    }
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    const int length = static_cast<int>(utf8.size());
+    const int wideLength =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (wideLength <= 0) {
+        return false;
+    }
+    utf16.resize(static_cast<std::size_t>(wideLength));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(),
+                                 wideLength) == wideLength;
+}
+
+int fileCodeFromWindowsError(unsigned long error) {
+    switch (error) {
+        case ERROR_INVALID_NAME:
+            return file_code::kInvalidFilename;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return file_code::kDiskFull;
+        default:
+            return static_cast<int>(error);
+    }
+}
+
+int lockFailureFromWindowsError(unsigned long error) {
+    switch (error) {
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+            return kCannotLock;
+        default:
+            return fileCodeFromWindowsError(error);
+    }
+}
+
+int WindowsFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
+    return openWith(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
+}
+
+int WindowsFileCalls::createEmpty(const std::string& name, bool forReading, NativeFile& file) {
+    const DWORD access = forReading ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+    return openWith(name, access, CREATE_ALWAYS, file);
+}
+
+Transfer WindowsFileCalls::readAt(NativeFile file, void* buffer, std::size_t count,
+                                  std::int64_t offset) {
+    auto* bytes = static_cast<char*>(buffer);
+    Transfer read;
+    while (read.done < count) {
+        OVERLAPPED where = at(offset + static_cast<std::int64_t>(read.done));
+        const auto ask = static_cast<DWORD>(std::min(count - read.done, kLargestCall));
+        DWORD got = 0;
+        if (!::ReadFile(handleOf(file), bytes + read.done, ask, &got, &where)) {
+            const DWORD error = ::GetLastError();
+            read.failure = error == ERROR_HANDLE_EOF ? file_code::kReadBeyondEnd
+                                                     : fileCodeFromWindowsError(error);
+            break;
+        }
+        if (got == 0) {
+            read.failure = file_code::kReadBeyondEnd;
+            break;
+        }
+        read.done += got;
+    }
+    return read;
+}
+
+Transfer WindowsFileCalls::writeAt(NativeFile file, const void* buffer, std::size_t count,
+                                   std::int64_t offset) {
+    const auto* bytes = static_cast<const char*>(buffer);
+    Transfer written;
+    while (written.done < count) {
+        OVERLAPPED where = at(offset + static_cast<std::int64_t>(written.done));
+        const auto ask = static_cast<DWORD>(std::min(count - written.done, kLargestCall));
+        DWORD put = 0;
+        if (!::WriteFile(handleOf(file), bytes + written.done, ask, &put, &where)) {
+            written.failure = fileCodeFromWindowsError(::GetLastError());
+            break;
+        }
+        if (put == 0) {
+            written.failure = file_code::kDiskFull;
+            break;
+        }
+        written.done += put;
+    }
+    return written;
+}
+
+int WindowsFileCalls::sync(NativeFile file) {
+    // A device that keeps nothing (NUL) has nothing to flush.
+    if (!::FlushFileBuffers(handleOf(file)) && ::GetLastError() != ERROR_INVALID_FUNCTION) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    return 0;
+}
+
+int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(handleOf(file), &size)) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    bytes = size.QuadPart;
+    return 0;
+}
+
+// Without LOCKFILE_FAIL_IMMEDIATELY, LockFileEx on a handle opened for plain (not overlapped)
+// use waits until the lock is granted, as F_OFD_SETLKW does on Linux. Windows drops a lock when
+// its handle closes, or when the process that held it ends.
+int WindowsFileCalls::lock(NativeFile file, LockKind kind) {
+    OVERLAPPED where = at(kLockRangeStart);
+    const DWORD flags = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    if (!::LockFileEx(handleOf(file), flags, 0, kLockRangeLength, 0, &where)) {
+        return lockFailureFromWindowsError(::GetLastError());
+    }
+    return 0;
+}
+
+int WindowsFileCalls::unlock(NativeFile file) {
+    OVERLAPPED where = at(kLockRangeStart);
+    if (!::UnlockFileEx(handleOf(file), 0, kLockRangeLength, 0, &where)) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    return 0;
+}
+
+// A file deleted while open keeps its name until the last handle closes, marked for deletion;
+// one that another file was renamed over has no link left.
+int WindowsFileCalls::stillHasName(NativeFile file, bool& named) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handleOf(file), &information)) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    FILE_STANDARD_INFO standard{};
+    if (!::GetFileInformationByHandleEx(handleOf(file), FileStandardInfo, &standard,
+                                        sizeof standard)) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    named = information.nNumberOfLinks > 0 && !standard.DeletePending;
+    return 0;
+}
+
+int WindowsFileCalls::close(NativeFile file) {
+    if (!::CloseHandle(handleOf(file))) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    return 0;
+}
+
+FileCalls& FileCalls::system() {
+    static WindowsFileCalls calls;
+    return calls;
+}
+
+}  // namespace busdesk
+
+#endif  // _WIN32
