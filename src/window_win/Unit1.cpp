@@ -47,12 +47,10 @@ WindowKind windowKind(form::Kind kind) {
         case form::Kind::CloseButton:
             return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
         case form::Kind::ListBox:
-            return {L"LISTBOX",
-                    child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+            return {L"LISTBOX", child | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                     WS_EX_CLIENTEDGE};
         case form::Kind::StatusBar:
-            return {STATUSCLASSNAMEW, child | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN,
-                    0};
+            return {STATUSCLASSNAMEW, child | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0};
     }
     return {L"STATIC", child, 0};
 }
@@ -78,8 +76,7 @@ std::vector<std::size_t> creationOrder() {
 
 std::wstring programFileName() {
     std::wstring path(32768, L'\0');
-    const DWORD length =
-        GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);
     return path;
 }
@@ -225,7 +222,7 @@ HFONT TForm1::fontFor(const form::Font& font) {
         }
     }
     HFONT handle = CreateFontW(-scaled(font.pixels, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                               font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               font.italic, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                                widen(form::kFontFamily).c_str());
     fonts_.push_back({font, handle});
@@ -257,8 +254,7 @@ const form::Control* TForm1::specOf(HWND window) const {
     return &form::controls()[static_cast<std::size_t>(found - controls_.begin())];
 }
 
-LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->Form1 = window;
@@ -411,8 +407,8 @@ HWND TForm1::edit(busdesk::Field field) const {
 std::string TForm1::fieldText(busdesk::Field field) const {
     HWND box = edit(field);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return narrow(text);
 }
 

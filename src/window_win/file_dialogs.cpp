@@ -46,8 +46,8 @@ bool askFileName(HWND owner, FileDialogKind kind, const form::FileDialog& dialog
     request.lpstrDefExt = defaultExtension.c_str();
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
 
-    const BOOL confirmed = kind == FileDialogKind::Open ? GetOpenFileNameW(&request)
-                                                        : GetSaveFileNameW(&request);
+    const BOOL confirmed =
+        kind == FileDialogKind::Open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
     if (!confirmed) {
         return false;
     }
