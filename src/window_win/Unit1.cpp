@@ -10,7 +10,6 @@
 #include "dpi.h"
 #include "file_dialogs.h"
 #include "form/app_title.h"
-#include "records/file_error.h"
 #include "wide_text.h"
 #include "window_place.h"
 
@@ -466,7 +465,6 @@ void TForm1::showMessage(const std::string& text) {
     MessageBoxW(Form1, widen(text).c_str(), boxTitle_.c_str(), MB_OK);
 }
 
-void TForm1::showError(const std::string& failure) {
-    MessageBoxW(Form1, widen(busdesk::errorBoxText(failure)).c_str(), boxTitle_.c_str(),
-                MB_OK | MB_ICONERROR);
+void TForm1::showError(const std::string& text) {
+    MessageBoxW(Form1, widen(text).c_str(), boxTitle_.c_str(), MB_OK | MB_ICONERROR);
 }

@@ -44,7 +44,7 @@ class TForm1 : public busdesk::EnquiryWindow {
     std::optional<std::string> askRecordsFileName(busdesk::RecordsDialog dialog) override;
     std::optional<std::string> askResultsFileName() override;
     void showMessage(const std::string& text) override;
-    void showError(const std::string& failure) override;
+    void showError(const std::string& text) override;
 
     void FormCreate();
     void Button1Click();
