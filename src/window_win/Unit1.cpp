@@ -139,7 +139,7 @@ TForm1::~TForm1() {
 void TForm1::show(int how) {
     ShowWindow(Form1, how);
     UpdateWindow(Form1);
-    SetFocus(control("Edit1"));
+    restoreFocus();
 }
 
 void TForm1::createControls() {
@@ -292,6 +292,21 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             placeStatusBar();
             return 0;
+        // A plain window forgets its focused control when a box or dialog takes over; keep it,
+        // as a dialog does, so that the operator types on where they left off.
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focused = GetFocus();
+                if (focused != nullptr && IsChild(Form1, focused)) {
+                    focusedControl_ = focused;
+                }
+            } else {
+                restoreFocus();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            restoreFocus();
+            return 0;
         case WM_DPICHANGED: {
             applyDpi(LOWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -307,6 +322,14 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(Form1, message, wParam, lParam);
+}
+
+void TForm1::restoreFocus() {
+    if (focusedControl_ == nullptr || !IsWindow(focusedControl_) ||
+        !IsWindowVisible(focusedControl_)) {
+        focusedControl_ = control("Edit1");
+    }
+    SetFocus(focusedControl_);
 }
 
 void TForm1::buttonClicked(HWND button) {
@@ -335,8 +358,9 @@ bool TForm1::handleKey(MSG& message) {
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         (message.hwnd == Form1 || IsChild(Form1, message.hwnd))) {
+        // Pressed without taking the focus, so that a refused trip leaves it where it was.
         if (HWND button = enterTarget(message.hwnd)) {
-            SendMessageW(button, BM_CLICK, 0, 0);
+            buttonClicked(button);
         }
         return true;
     }

@@ -65,6 +65,7 @@ class TForm1 : public busdesk::EnquiryWindow {
     void createControls();
     void applyDpi(int dpi);
     void placeStatusBar();
+    void restoreFocus();
     void buttonClicked(HWND button);
     HWND enterTarget(HWND focused) const;
     HWND edit(busdesk::Field field) const;
@@ -76,6 +77,7 @@ class TForm1 : public busdesk::EnquiryWindow {
     HWND Form1 = nullptr;
     std::vector<HWND> controls_;  // parallel to busdesk::form::controls()
     std::vector<ScaledFont> fonts_;
+    HWND focusedControl_ = nullptr;  // while the window is inactive
     HICON closeGlyph_ = nullptr;
     int dpi_ = 96;
     std::wstring boxTitle_;

@@ -26,6 +26,20 @@ std::wstring filterText(const form::FileDialog& dialog) {
     return filter;
 }
 
+// A name typed without an extension takes the default one, unless a file of that very name
+// exists: then it is that file. The system's dialogs differ on this (Wine's open dialog never adds
+// it), so the window decides, as the Linux window does.
+std::wstring withDefaultExtension(const std::wstring& name, const std::wstring& extension) {
+    const std::size_t folderEnd = name.find_last_of(L"\\/");
+    const std::size_t fileStart = folderEnd == std::wstring::npos ? 0 : folderEnd + 1;
+    const bool hasExtension = name.find(L'.', fileStart) != std::wstring::npos;
+    if (hasExtension || extension.empty() ||
+        GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return name;
+    }
+    return name + L'.' + extension;
+}
+
 }  // namespace
 
 bool askFileName(HWND owner, FileDialogKind kind, const form::FileDialog& dialog,
@@ -51,7 +65,7 @@ bool askFileName(HWND owner, FileDialogKind kind, const form::FileDialog& dialog
     if (!confirmed) {
         return false;
     }
-    name = buffer.data();
+    name = withDefaultExtension(buffer.data(), defaultExtension);
     return true;
 }
 
