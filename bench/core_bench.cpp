@@ -16,6 +16,7 @@
 #include "../tests/support/fake_window.h"
 #include "commands/enquiry_commands.h"
 #include "median_reporter.h"
+#include "records/file_calls.h"
 #include "records/records_file.h"
 #include "trip/trip_record.h"
 #include "trip/trip_table.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::size_t kFullFileBytes = kTripSlots * kRecordSize;
 constexpr const char* kFloorCounter = "floor_ns";
+constexpr const char* kLockedFloorCounter = "locked_floor_ns";
 
 // Files live beside the benchmark on a real disk, since a memory file system would make
 // fdatasync free.
@@ -61,17 +63,85 @@ double secondsOf(Step step) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The load itself, from a file already open as its floor's is; only the load is timed.
-void BM_LoadFullFile(benchmark::State& state) {
-    const std::string path = filePath("full.dat");
-    auto table = std::make_unique<TTripTable>();
-    for (auto _ : state) {
+// The load and its floor take turns in every iteration, as the append and its floor do below,
+// so that both meet the same state of the machine. The load is timed alone, on a file opened
+// just before it as Open does; the floor is one pread of the same 78,000 bytes into a buffer
+// of the same size, on a descriptor kept open. The counter locked_floor_ns is the floor with
+// what the load adds to it by design: the shared lock taken and released around the read, and
+// the size that tells how many whole records there are.
+class LoadTurns {
+  public:
+    LoadTurns()
+        : path_(filePath("full.dat")),
+          fd_(::open(path_.c_str(), O_RDWR | O_CLOEXEC)),
+          table_(std::make_unique<TTripTable>()),
+          buffer_(std::make_unique<TTripTable>()) {}
+    ~LoadTurns() { ::close(fd_); }
+    LoadTurns(const LoadTurns&) = delete;
+    LoadTurns& operator=(const LoadTurns&) = delete;
+
+    double load() {
         RecordsFile file;
-        file.open(path);
+        file.open(path_);
         std::int32_t tripCount = 0;
-        state.SetIterationTime(secondsOf([&] { file.load(*table, tripCount); }));
+        const double seconds = secondsOf([&] { file.load(*table_, tripCount); });
         benchmark::DoNotOptimize(tripCount);
+        return seconds;
     }
+    double oneRead() {
+        return secondsOf([&] {
+            benchmark::DoNotOptimize(::pread(fd_, buffer_->slotBytes(1), kFullFileBytes, 0));
+        });
+    }
+    double lockedRead() {
+        FileCalls& calls = FileCalls::system();
+        return secondsOf([&] {
+            calls.lock(fd_, LockKind::Shared);
+            std::int64_t size = 0;
+            calls.size(fd_, size);
+            benchmark::DoNotOptimize(::pread(fd_, buffer_->slotBytes(1), kFullFileBytes, 0));
+            calls.unlock(fd_);
+        });
+    }
+
+  private:
+    std::string path_;
+    int fd_;
+    std::unique_ptr<TTripTable> table_;
+    std::unique_ptr<TTripTable> buffer_;
+};
+
+// Its time is the load's; the counters are the floors', per iteration.
+void BM_LoadFullFile(benchmark::State& state) {
+    LoadTurns turns;
+    double floorSeconds = 0;
+    double lockedSeconds = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        double loadSeconds = 0;
+        switch (turn++ % 3) {
+            case 0:
+                loadSeconds = turns.load();
+                floorSeconds += turns.oneRead();
+                lockedSeconds += turns.lockedRead();
+                break;
+            case 1:
+                floorSeconds += turns.oneRead();
+                lockedSeconds += turns.lockedRead();
+                loadSeconds = turns.load();
+                break;
+            default:
+                lockedSeconds += turns.lockedRead();
+                loadSeconds = turns.load();
+                floorSeconds += turns.oneRead();
+                break;
+        }
+        state.SetIterationTime(loadSeconds);
+    }
+    state.counters[kFloorCounter] =
+        benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters[kLockedFloorCounter] =
+        benchmark::Counter(lockedSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
 // What Open costs: the file opened, loaded and closed.
@@ -85,16 +155,6 @@ void BM_OpenLoadClose(benchmark::State& state) {
         file.load(*table, tripCount);
         benchmark::DoNotOptimize(tripCount);
     }
-}
-
-// The floor: the same 78,000 bytes in one read from a file already open.
-void BM_LoadFloorOneRead(benchmark::State& state) {
-    const int fd = ::open(filePath("full.dat").c_str(), O_RDONLY);
-    std::vector<std::uint8_t> buffer(kFullFileBytes);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
-    }
-    ::close(fd);
 }
 
 // The floor of Open: the same read with the open and close around it.
@@ -114,7 +174,7 @@ void BM_SearchFullTable(benchmark::State& state) {
         enquiry->TripTable[slot] = sampleTrip(slot);
     }
     enquiry->TripCount = kTripSlots;
-    testing::FakeWindow window;  // fields and list lines in memory, nothing on a screen
+    support::FakeWindow window;  // fields and list lines in memory, nothing on a screen
     window.setFieldText(Field::Edit6, "Москва");
     window.setFieldText(Field::Edit7, "24:00");
     for (auto _ : state) {
@@ -179,7 +239,6 @@ constexpr int kRepetitions = 7;
 
 BENCHMARK(BM_LoadFullFile)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenLoadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadFloorOneRead)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadOpenReadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchFullTable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AppendOneTrip)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
@@ -227,8 +286,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(filesFolder);
 
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
-    printRatio(reporter, "load a full 100-record file", "BM_LoadFullFile", "BM_LoadFloorOneRead",
-               2.0);
+    const std::string load = "BM_LoadFullFile";
+    printRatio(reporter, "load a full 100-record file", load, load + "." + kFloorCounter, 1.2);
+    printRatio(reporter, "  the same, against the read", load, load + "." + kLockedFloorCounter,
+               1.2);
+    std::printf("%-28s (the read with the shared lock and the size around it)\n", "");
     printRatio(reporter, "open, load and close", "BM_OpenLoadClose", "BM_LoadOpenReadClose", 2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
     printRatio(reporter, "add one trip", "BM_AppendOneTrip",

@@ -55,7 +55,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 // One search: checks that the list holds route lines of matching slots in slot order, the
 // apology line alone, or nothing after a refusal or a conversion error.
-void checkSearch(testing::FakeWindow& window, EnquiryState& state, const std::string& destination,
+void checkSearch(support::FakeWindow& window, EnquiryState& state, const std::string& destination,
                  const std::string& time) {
     window.typeSearch(destination, time);
     window.errors.clear();
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view searches(reinterpret_cast<const char*>(data) + fileSize, searchSize);
     setFile(data, fileSize);
 
-    testing::FakeWindow window;
+    support::FakeWindow window;
     auto state = std::make_unique<EnquiryState>();
     startUp(window, *state);
     window.answers.push_back(memoryFileName());

@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The add command: the texts are departure and arrival, cut to five characters, then
     // tested in order. With no records file the append of an accepted trip fails.
-    testing::FakeWindow window;
+    support::FakeWindow window;
     auto state = std::make_unique<EnquiryState>();
     startUp(window, *state);
     const std::string departureText = fromCp1251(arrival);

@@ -17,7 +17,7 @@ void check(int failure) {
 }
 
 // Holds the file's lock range for one operation. A file system without locks lets the
-// operation go ahead unlocked, as every desk did before locks.
+// operation go ahead unlocked.
 class RangeLock {
   public:
     RangeLock(FileCalls& calls, NativeFile file, LockKind kind) : calls_(calls), file_(file) {

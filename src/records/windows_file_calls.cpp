@@ -143,11 +143,12 @@ Transfer WindowsFileCalls::writeAt(NativeFile file, const void* buffer, std::siz
 }
 
 int WindowsFileCalls::sync(NativeFile file) {
-    // A device that keeps nothing (NUL) has nothing to flush.
-    if (!::FlushFileBuffers(handleOf(file)) && ::GetLastError() != ERROR_INVALID_FUNCTION) {
-        return fileCodeFromWindowsError(::GetLastError());
+    if (::FlushFileBuffers(handleOf(file))) {
+        return 0;
     }
-    return 0;
+    // A device that keeps nothing (NUL) has nothing to flush.
+    const DWORD error = ::GetLastError();
+    return error == ERROR_INVALID_FUNCTION ? 0 : fileCodeFromWindowsError(error);
 }
 
 int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {
@@ -180,14 +181,13 @@ int WindowsFileCalls::unlock(NativeFile file) {
 }
 
 // A file deleted while open keeps its name until the last handle closes, marked for deletion;
-// one that another file was renamed over has no link left.
+// where deletion removes the name at once, or another file was renamed over it, the file has no
+// link left.
 int WindowsFileCalls::stillHasName(NativeFile file, bool& named) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(handleOf(file), &information)) {
-        return fileCodeFromWindowsError(::GetLastError());
-    }
     FILE_STANDARD_INFO standard{};
-    if (!::GetFileInformationByHandleEx(handleOf(file), FileStandardInfo, &standard,
+    if (!::GetFileInformationByHandle(handleOf(file), &information) ||
+        !::GetFileInformationByHandleEx(handleOf(file), FileStandardInfo, &standard,
                                         sizeof standard)) {
         return fileCodeFromWindowsError(::GetLastError());
     }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "../support/command_fixture.h"
 #include "../support/failing_calls.h"
@@ -9,9 +14,9 @@
 namespace busdesk {
 namespace {
 
-using testing::readBytes;
+using support::readBytes;
 
-class AddTrip : public testing::CommandTest {
+class AddTrip : public support::CommandTest {
   protected:
     void SetUp() override { createFile(file); }
     std::string file = dir.file("trips.dat");
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AddTrip, ConversionErrorIsAFailureNotARefusal) {
     add("12", "городской", "Москва", "12:", "13:00");
     EXPECT_TRUE(window.messages.empty());
-    EXPECT_EQ(window.errors, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"'' is not a valid integer value."});
     EXPECT_EQ(state.TripCount, 0);
     EXPECT_EQ(window.fields[3], "12:");
 }
@@ -126,7 +131,7 @@ TEST_F(AddTrip, RefusalsLeaveNoGapsInTheTable) {
 }
 
 TEST_F(AddTrip, FailedAppendKeepsTheTripInTheTableAndTheFieldsFilled) {
-    testing::FailingCalls calls;
+    support::FailingCalls calls;
     EnquiryState failing(calls);
     startUp(window, failing);
     window.answers.push_back(dir.file("full.dat"));
@@ -135,7 +140,7 @@ TEST_F(AddTrip, FailedAppendKeepsTheTripInTheTableAndTheFieldsFilled) {
 
     window.typeTrip("12", "городской", "Москва", "7:05", "9:40");
     runCommand(window, failing, addTrip);
-    EXPECT_EQ(window.errors, std::vector<std::string>{"Disk full"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"Disk full."});
     EXPECT_EQ(failing.TripCount, 1);
     EXPECT_EQ(failing.TripTable[1].BusNumber.text(), "12");
     EXPECT_EQ(window.fields[0], "12");
@@ -145,6 +150,93 @@ TEST_F(AddTrip, FailedAppendKeepsTheTripInTheTableAndTheFieldsFilled) {
     runCommand(window, failing, searchRoutes);
     EXPECT_EQ(window.list, std::vector<std::string>{"12 городской Москва 7:05 9:40"});
 }
+
+TEST_F(AddTrip, OnAFileSystemWithoutLocksTheTripIsAddedAllTheSame) {
+    support::FailingCalls calls;
+    calls.lockOutcome = kCannotLock;
+    EnquiryState unlocked(calls);
+    startUp(window, unlocked);
+    window.answers.push_back(file);
+    runCommand(window, unlocked, openRecordsFile);
+    window.typeTrip("12", "городской", "Москва", "7:05", "9:40");
+    runCommand(window, unlocked, addTrip);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_TRUE(window.messages.empty());
+    const TRecordImage expected =
+        recordImage(support::trip("12", "городской", "Москва", "7:05", "9:40"));
+    EXPECT_EQ(readBytes(file), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+}
+
+// A sync tool or another program takes the file away from under the desk, by deleting it or by
+// renaming another file over it. The trip must not go into the orphaned file.
+#ifdef _WIN32
+bool underWine() {
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+#endif
+
+struct VanishedCase {
+    const char* name;
+    bool replaced;
+
+    friend std::ostream& operator<<(std::ostream& out, const VanishedCase& c) {
+        return out << c.name;
+    }
+};
+
+class AddTripToAVanishedFile : public AddTrip,
+                               public ::testing::WithParamInterface<VanishedCase> {};
+
+TEST_P(AddTripToAVanishedFile, FailsWithFileNotFoundUntilTheFileIsOpenedAgain) {
+    support::writeBytes(file, support::recordsFileBytes(2));
+    openFile(file);
+    ASSERT_EQ(state.TripCount, 2);
+    if (GetParam().replaced) {
+        const std::string other = dir.file("other.dat");
+        support::writeBytes(other, support::recordsFileBytes(1));
+        std::error_code refused;
+        std::filesystem::rename(other, file, refused);
+#ifdef _WIN32
+        if (refused) {
+            GTEST_SKIP() << "Windows keeps a file in use from being replaced: "
+                         << refused.message();
+        }
+#endif
+        ASSERT_FALSE(refused) << refused.message();
+    } else {
+        std::filesystem::remove(file);
+#ifdef _WIN32
+        if (underWine()) {
+            GTEST_SKIP() << "Wine reports a file deleted while open neither as deleted nor as "
+                            "waiting to be";
+        }
+#endif
+    }
+
+    add("12", "городской", "Москва", "7:05", "9:40");
+    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(state.TripCount, 3);
+    EXPECT_EQ(routeLine(state.TripTable[3]), "12 городской Москва 7:05 9:40");
+    EXPECT_EQ(std::vector<std::string>(window.fields.begin(), window.fields.begin() + 5),
+              (std::vector<std::string>{"12", "городской", "Москва", "7:05", "9:40"}));
+
+    // The user opens the file again (or makes it anew when it is gone) and adds once more.
+    window.errors.clear();
+    window.answers.push_back(file);
+    run(GetParam().replaced ? openRecordsFile : createRecordsFile);
+    run(addTrip);
+    EXPECT_TRUE(window.errors.empty());
+    std::vector<std::uint8_t> expected = support::recordsFileBytes(GetParam().replaced ? 1 : 0);
+    const TRecordImage added =
+        recordImage(support::trip("12", "городской", "Москва", "7:05", "9:40"));
+    expected.insert(expected.end(), added.begin(), added.end());
+    EXPECT_EQ(readBytes(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AddTripToAVanishedFile,
+                         ::testing::Values(VanishedCase{"Deleted", false},
+                                           VanishedCase{"ReplacedByRename", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddTrip, TheHundredAndFirstTripIsRefused) {
     for (int i = 1; i <= 100; ++i) {

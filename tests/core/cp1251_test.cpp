@@ -2,13 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
+#include <optional>
 #include <ostream>
-
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace busdesk {
 namespace {
+
+TEST(Cp1251, EveryByteRoundTrips) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(toCp1251(fromCp1251(byte)), byte) << "byte " << b;
+    }
+}
+
+#ifndef _WIN32
 
 // The byte through the system's own converter, or nothing when it has no character for it.
 std::optional<std::string> iconvDecode(unsigned char byte) {
@@ -30,13 +44,6 @@ std::optional<std::string> iconvDecode(unsigned char byte) {
     return std::string(out, sizeof out - outLeft);
 }
 
-TEST(Cp1251, EveryByteRoundTrips) {
-    for (int b = 0; b < 256; ++b) {
-        const std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(toCp1251(fromCp1251(byte)), byte) << "byte " << b;
-    }
-}
-
 TEST(Cp1251, AgreesWithTheSystemsIconvOnEveryDefinedByte) {
     int defined = 0;
     for (int b = 0; b < 256; ++b) {
@@ -50,6 +57,28 @@ TEST(Cp1251, AgreesWithTheSystemsIconvOnEveryDefinedByte) {
     }
     EXPECT_EQ(defined, 255);
 }
+
+#else
+
+// The byte through Windows' own code page 1251, which maps 0x98 to U+0098 as well.
+std::string windowsDecode(unsigned char byte) {
+    const char in[1] = {static_cast<char>(byte)};
+    wchar_t wide[2] = {};
+    const int n = ::MultiByteToWideChar(1251, 0, in, 1, wide, 2);
+    char out[8] = {};
+    const int m = ::WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+    return std::string(out, static_cast<std::size_t>(m));
+}
+
+TEST(Cp1251, AgreesWithWindowsOnEveryByte) {
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(fromCp1251(std::string(1, static_cast<char>(b))),
+                  windowsDecode(static_cast<unsigned char>(b)))
+            << "byte " << b;
+    }
+}
+
+#endif
 
 TEST(Cp1251, UndefinedByteDecodesToItsControlCharacter) {
     EXPECT_EQ(fromCp1251("\x98"), "\xC2\x98");

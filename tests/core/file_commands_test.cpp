@@ -6,14 +6,14 @@
 namespace busdesk {
 namespace {
 
-using testing::readBytes;
-using testing::recordsFileBytes;
-using testing::writeBytes;
+using support::readBytes;
+using support::recordsFileBytes;
+using support::writeBytes;
 
-class FileCommands : public testing::CommandTest {};
+class FileCommands : public support::CommandTest {};
 
 TEST_F(FileCommands, StartUpEmptiesTheWindowAndHidesTheAddButton) {
-    testing::FakeWindow fresh;
+    support::FakeWindow fresh;
     fresh.list = {"old line"};
     EnquiryState fresh_state;
     fresh_state.TripCount = 7;
@@ -76,12 +76,12 @@ TEST_F(FileCommands, OpenOfAMissingFileKeepsTheTableAndLeavesNoFile) {
     writeBytes(name, recordsFileBytes(3));
     openFile(name);
     openFile(dir.file("missing.dat"));
-    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found."});
     EXPECT_EQ(state.TripCount, 3);
     EXPECT_FALSE(state.RecordsFile.isOpen());
 
     add("12", "городской", "Москва", "7:05", "9:40");
-    EXPECT_EQ(window.errors.back(), "File access denied");
+    EXPECT_EQ(window.errors.back(), "File access denied.");
     EXPECT_EQ(state.TripCount, 4);
     EXPECT_EQ(readBytes(name).size(), 3u * 780);
 }
@@ -89,7 +89,7 @@ TEST_F(FileCommands, OpenOfAMissingFileKeepsTheTableAndLeavesNoFile) {
 TEST_F(FileCommands, FailedOpenBeforeAnyFileLeavesTheAddButtonHidden) {
     openFile(dir.file("missing.dat"));
     EXPECT_FALSE(window.addButtonVisible);
-    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found."});
 }
 
 TEST_F(FileCommands, CreateAfterOpenKeepsTheTableAndTheNewFileGetsOnlyNewTrips) {

@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/error_box.h"
+#include "records/file_calls.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "records/windows_file_calls.h"
+#else
 #include <cerrno>
 
 #include "../support/temp_dir.h"
+#include "records/posix_file_calls.h"
+#endif
 
 namespace busdesk {
 namespace {
@@ -19,27 +29,6 @@ TEST(FileError, EveryCodeHasItsText) {
         EXPECT_EQ(fileErrorText(code), text) << code;
         EXPECT_STREQ(FileError(code).what(), text);
         EXPECT_EQ(FileError(code).code(), code);
-    }
-}
-
-TEST(FileError, SystemErrorsMapOntoTheCodes) {
-    testing::TempDir dir;
-    const std::string inDir = dir.file("a.dat");
-    const std::string inMissingDir = dir.file("missing/a.dat");
-    const struct {
-        int error;
-        std::string path;
-        int code;
-    } cases[] = {
-        {ENOENT, inDir, 2},   {ENOENT, inMissingDir, 3}, {ENOENT, "a.dat", 2},
-        {ENOTDIR, inDir, 3},  {ENAMETOOLONG, inDir, 3},  {EMFILE, inDir, 4},
-        {ENFILE, inDir, 4},   {EACCES, inDir, 5},        {EPERM, inDir, 5},
-        {EROFS, inDir, 5},    {EISDIR, inDir, 5},        {ENOSPC, inDir, 101},
-        {EDQUOT, inDir, 101}, {EIO, inDir, 1000 + EIO},  {ENETDOWN, inDir, 1000 + ENETDOWN},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(fileCodeFromErrno(c.error, c.path), c.code)
-            << "errno " << c.error << " " << c.path;
     }
 }
 
@@ -59,6 +48,70 @@ TEST(FileError, ErrorBoxAddsAFullStopAfterALetterOrDigit) {
         EXPECT_EQ(errorBoxText(failure), shown);
     }
 }
+
+#ifndef _WIN32
+
+TEST(FileError, SystemErrorsMapOntoTheCodes) {
+    support::TempDir dir;
+    const std::string inDir = dir.file("a.dat");
+    const std::string inMissingDir = dir.file("missing/a.dat");
+    const struct {
+        int error;
+        std::string path;
+        int code;
+    } cases[] = {
+        {ENOENT, inDir, 2},   {ENOENT, inMissingDir, 3}, {ENOENT, "a.dat", 2},
+        {ENOTDIR, inDir, 3},  {ENAMETOOLONG, inDir, 3},  {EMFILE, inDir, 4},
+        {ENFILE, inDir, 4},   {EACCES, inDir, 5},        {EPERM, inDir, 5},
+        {EROFS, inDir, 5},    {EISDIR, inDir, 5},        {ENOSPC, inDir, 101},
+        {EDQUOT, inDir, 101}, {EIO, inDir, 1000 + EIO},  {ENETDOWN, inDir, 1000 + ENETDOWN},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openFailureFromErrno(c.error, c.path), c.code)
+            << "errno " << c.error << " " << c.path;
+        if (c.error != ENOENT) {
+            EXPECT_EQ(fileCodeFromErrno(c.error), c.code) << "errno " << c.error;
+        }
+    }
+}
+
+TEST(FileError, LockCallsThatCannotLockLetTheDeskGoOn) {
+    const std::pair<int, int> cases[] = {
+        {ENOLCK, kCannotLock},     {EOPNOTSUPP, kCannotLock}, {EINVAL, kCannotLock},
+        {EDEADLK, 1000 + EDEADLK}, {EIO, 1000 + EIO},         {EBADF, 1000 + EBADF},
+    };
+    for (const auto& [error, outcome] : cases) {
+        EXPECT_EQ(lockFailureFromErrno(error), outcome) << "errno " << error;
+    }
+}
+
+#else
+
+TEST(FileError, WindowsErrorsAreTheirOwnCodes) {
+    const std::pair<unsigned long, int> cases[] = {
+        {ERROR_FILE_NOT_FOUND, 2},      {ERROR_PATH_NOT_FOUND, 3},     {ERROR_INVALID_NAME, 3},
+        {ERROR_TOO_MANY_OPEN_FILES, 4}, {ERROR_ACCESS_DENIED, 5},      {ERROR_DISK_FULL, 101},
+        {ERROR_HANDLE_DISK_FULL, 101},  {ERROR_SHARING_VIOLATION, 32}, {ERROR_LOCK_VIOLATION, 33},
+        {ERROR_NETNAME_DELETED, 64},
+    };
+    for (const auto& [error, code] : cases) {
+        EXPECT_EQ(fileCodeFromWindowsError(error), code) << "error " << error;
+    }
+}
+
+TEST(FileError, WindowsLockCallsThatCannotLockLetTheDeskGoOn) {
+    const std::pair<unsigned long, int> cases[] = {
+        {ERROR_NOT_SUPPORTED, kCannotLock},
+        {ERROR_INVALID_FUNCTION, kCannotLock},
+        {ERROR_LOCK_VIOLATION, 33},
+        {ERROR_ACCESS_DENIED, 5},
+    };
+    for (const auto& [error, outcome] : cases) {
+        EXPECT_EQ(lockFailureFromWindowsError(error), outcome) << "error " << error;
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace busdesk

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <ostream>
-
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <ostream>
+#include <thread>
 
 #include "../support/failing_calls.h"
 #include "../support/temp_dir.h"
@@ -15,11 +17,11 @@
 namespace busdesk {
 namespace {
 
-using testing::FailingCalls;
-using testing::numberedTrip;
-using testing::readBytes;
-using testing::recordsFileBytes;
-using testing::writeBytes;
+using support::FailingCalls;
+using support::numberedTrip;
+using support::readBytes;
+using support::recordsFileBytes;
+using support::writeBytes;
 
 int failureCode(const std::function<void()>& operation) {
     try {
@@ -32,7 +34,7 @@ int failureCode(const std::function<void()>& operation) {
 
 class RecordsFileTest : public ::testing::Test {
   protected:
-    testing::TempDir dir;
+    support::TempDir dir;
     std::string name = dir.file("trips.dat");
     TTripTable table;
     std::int32_t tripCount = 0;
@@ -61,8 +63,6 @@ TEST_P(RecordsFileLoad, LoadsWholeRecordsAndAppendsAfterThem) {
     for (int i = 1; i <= tripCount; ++i) {
         EXPECT_EQ(recordImage(table[i]), recordImage(numberedTrip(i)));
     }
-    EXPECT_TRUE(file.atEnd());
-
     file.append(numberedTrip(99));
     const auto after = readBytes(name);
     ASSERT_EQ(after.size(), c.sizeAfterAppend);
@@ -123,8 +123,7 @@ TEST_F(RecordsFileTest, OpenOfAMissingFileLeavesNoCurrentFile) {
     EXPECT_EQ(failureCode([&] { file.open(dir.file("missing.dat")); }), 2);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 5);
-    EXPECT_EQ(failureCode([&] { file.atEnd(); }), 103);
-    EXPECT_EQ(failureCode([&] { file.readNext(); }), 103);
+    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 103);
     EXPECT_EQ(readBytes(name).size(), 780u);
 }
 
@@ -133,17 +132,6 @@ TEST_F(RecordsFileTest, OpenFailuresGiveTheirCodes) {
     EXPECT_EQ(failureCode([&] { file.open(dir.file("no/such/folder.dat")); }), 3);
     EXPECT_EQ(failureCode([&] { file.create(dir.file("no/such/folder.dat")); }), 3);
     EXPECT_EQ(failureCode([&] { file.open(dir.path().string()); }), 5);  // a folder
-}
-
-TEST_F(RecordsFileTest, ReadNextWalksTheRecordsAndFailsPastTheEnd) {
-    writeBytes(name, recordsFileBytes(2, 100));
-    RecordsFile file;
-    file.open(name);
-    EXPECT_EQ(file.readNext().BusNumber.text(), "1");
-    EXPECT_FALSE(file.atEnd());
-    EXPECT_EQ(file.readNext().BusNumber.text(), "2");
-    EXPECT_TRUE(file.atEnd());
-    EXPECT_EQ(failureCode([&] { file.readNext(); }), 100);
 }
 
 TEST_F(RecordsFileTest, AppendKeepsRecordsAnotherProgramAddedSinceTheLoad) {
@@ -161,7 +149,7 @@ TEST_F(RecordsFileTest, AppendAfterTheFileWasShortenedLeavesNoGap) {
     RecordsFile file;
     file.open(name);
     file.load(table, tripCount);
-    ASSERT_EQ(::truncate(name.c_str(), 780), 0);
+    std::filesystem::resize_file(name, 780);
     file.append(numberedTrip(2));
     EXPECT_EQ(readBytes(name), recordsFileBytes(2));
 }
@@ -186,8 +174,8 @@ TEST_F(RecordsFileTest, FailedSyncIsAFailureOfTheAppend) {
     FailingCalls calls;
     RecordsFile file(calls);
     file.create(name);
-    calls.syncError = EIO;
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 1000 + EIO);
+    calls.syncFailure = 1234;
+    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 1234);
 }
 
 TEST_F(RecordsFileTest, LoadThatEndsEarlyKeepsTheWholeRecordsThatArrived) {
@@ -205,11 +193,80 @@ TEST_F(RecordsFileTest, LoadThatTheDeviceFailsReportsTheSystemError) {
     writeBytes(name, recordsFileBytes(5));
     FailingCalls calls;
     calls.readLimit = 780;
-    calls.readError = EIO;
+    calls.readFailure = 1234;
     RecordsFile file(calls);
     file.open(name);
-    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1000 + EIO);
+    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1234);
     EXPECT_EQ(tripCount, 1);
+}
+
+TEST_F(RecordsFileTest, AppendHoldsTheExclusiveLockAndLoadTheSharedOneUntilTheyEnd) {
+    FailingCalls calls;
+    RecordsFile file(calls);
+    file.create(name);
+    file.append(numberedTrip(1));
+    EXPECT_EQ(calls.locksTaken, std::vector{LockKind::Exclusive});
+    EXPECT_EQ(calls.unlocks, 1);
+
+    file.open(name);
+    file.load(table, tripCount);
+    EXPECT_EQ(calls.locksTaken.back(), LockKind::Shared);
+    EXPECT_EQ(calls.unlocks, 2);
+
+    calls.writeLimit = 100;  // a failing append lets go of the lock all the same
+    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 101);
+    EXPECT_EQ(calls.unlocks, 3);
+}
+
+TEST_F(RecordsFileTest, FileSystemWithoutLocksAppendsAndLoadsUnlocked) {
+    FailingCalls calls;
+    calls.lockOutcome = kCannotLock;
+    RecordsFile file(calls);
+    file.create(name);
+    file.append(numberedTrip(1));
+    file.open(name);
+    EXPECT_FALSE(file.load(table, tripCount));
+    EXPECT_EQ(tripCount, 1);
+    EXPECT_EQ(calls.unlocks, 0);
+    EXPECT_EQ(readBytes(name), recordsFileBytes(1));
+}
+
+TEST_F(RecordsFileTest, LockThatFailsFailsTheOperationWithItsCode) {
+    writeBytes(name, recordsFileBytes(1));
+    FailingCalls calls;
+    RecordsFile file(calls);
+    file.open(name);
+    calls.lockOutcome = 1234;
+    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 1234);
+    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1234);
+    EXPECT_EQ(tripCount, 0);
+    EXPECT_EQ(readBytes(name), recordsFileBytes(1));
+}
+
+// Two desks of one process lock each other out too: the locks belong to the open file.
+TEST_F(RecordsFileTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
+    writeBytes(name, recordsFileBytes(1));
+    FileCalls& calls = FileCalls::system();
+    FileHandle holder;
+    {
+        NativeFile opened = kNoFile;
+        ASSERT_EQ(calls.openForUpdate(name, opened), 0);
+        holder = FileHandle(calls, opened);
+    }
+    ASSERT_EQ(calls.lock(holder.native(), LockKind::Exclusive), 0);
+    std::atomic<bool> appended = false;
+    std::thread desk([&] {
+        RecordsFile file;
+        file.open(name);
+        file.append(numberedTrip(2));
+        appended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(calls.unlock(holder.native()), 0);
+    desk.join();
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(readBytes(name), recordsFileBytes(2));
 }
 
 }  // namespace

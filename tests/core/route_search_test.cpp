@@ -11,13 +11,13 @@ namespace {
 const std::string kNothing = message::kNothingFound;
 
 // Three trips to Москва arriving 9:40, 12:30 and 13:05, and one to Тверь, in the table only.
-class RouteSearch : public testing::CommandTest {
+class RouteSearch : public support::CommandTest {
   protected:
     void SetUp() override {
-        put(testing::trip("12", "городской", "Москва", "7:05", "9:40"));
-        put(testing::trip("5", "экспресс", "Тверь", "8:00", "10:00"));
-        put(testing::trip("31", "пригородный", "Москва", "10:00", "12:30"));
-        put(testing::trip("7", "городской", "Москва", "11:15", "13:05"));
+        put(support::trip("12", "городской", "Москва", "7:05", "9:40"));
+        put(support::trip("5", "экспресс", "Тверь", "8:00", "10:00"));
+        put(support::trip("31", "пригородный", "Москва", "10:00", "12:30"));
+        put(support::trip("7", "городской", "Москва", "11:15", "13:05"));
     }
     void put(const TTripRecord& trip) { state.TripTable[++state.TripCount] = trip; }
 };
@@ -91,7 +91,7 @@ TEST_F(RouteSearch, LongDestinationIsMatchedOnItsFirst255Characters) {
     for (int i = 0; i < 300; ++i) {
         longName += "Д";
     }
-    put(testing::trip("9", "г", longName, "6:00", "7:00"));
+    put(support::trip("9", "г", longName, "6:00", "7:00"));
     search(longName, "8:00");
     ASSERT_EQ(state.FoundCount, 1);
     EXPECT_EQ(window.list[0], "9 г " + longName.substr(0, 255 * 2) + " 6:00 7:00");
@@ -99,15 +99,15 @@ TEST_F(RouteSearch, LongDestinationIsMatchedOnItsFirst255Characters) {
 
 TEST_F(RouteSearch, UnconvertibleTimeWithAMatchIsAFailure) {
     search("Москва", ":30");
-    EXPECT_EQ(window.errors, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"'' is not a valid integer value."});
     EXPECT_TRUE(window.list.empty());
 }
 
 TEST_F(RouteSearch, ForeignArrivalTimeStopsTheSearchKeepingEarlierLines) {
-    put(testing::trip("40", "г", "Москва", "6:00", "12:xx"));
-    put(testing::trip("41", "г", "Москва", "6:00", "7:00"));
+    put(support::trip("40", "г", "Москва", "6:00", "12:xx"));
+    put(support::trip("41", "г", "Москва", "6:00", "7:00"));
     search("Москва", "12:30");
-    EXPECT_EQ(window.errors, std::vector<std::string>{"'xx' is not a valid integer value"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"'xx' is not a valid integer value."});
     EXPECT_EQ(window.list, (std::vector<std::string>{"12 городской Москва 7:05 9:40",
                                                      "31 пригородный Москва 10:00 12:30"}));
     EXPECT_EQ(state.FoundCount, 2);

@@ -6,13 +6,13 @@
 namespace busdesk {
 namespace {
 
-using testing::readText;
+using support::readText;
 
-class SaveResults : public testing::CommandTest {
+class SaveResults : public support::CommandTest {
   protected:
     void SetUp() override {
-        state.TripTable[1] = testing::trip("12", "городской", "Москва", "7:05", "9:40");
-        state.TripTable[2] = testing::trip("31", "пригородный", "Москва", "10:00", "12:30");
+        state.TripTable[1] = support::trip("12", "городской", "Москва", "7:05", "9:40");
+        state.TripTable[2] = support::trip("31", "пригородный", "Москва", "10:00", "12:30");
         state.TripCount = 2;
     }
     void save(const std::string& name) {
@@ -51,7 +51,7 @@ TEST_F(SaveResults, NothingToSaveGivesAnEmptyFile) {
 }
 
 TEST_F(SaveResults, OverAnExistingFileEmptiesItFirst) {
-    testing::writeBytes(results, std::vector<std::uint8_t>(5000, 'x'));
+    support::writeBytes(results, std::vector<std::uint8_t>(5000, 'x'));
     search("Москва", "9:40");
     save(results);
     EXPECT_EQ(readText(results),
@@ -70,7 +70,7 @@ TEST_F(SaveResults, CancelledDialogWritesAndShowsNothing) {
 }
 
 TEST_F(SaveResults, FailuresShowTheirTextAndKeepWhatWasWritten) {
-    testing::FailingCalls calls;
+    support::FailingCalls calls;
     EnquiryState failing(calls);
     failing.TripTable[1] = state.TripTable[1];
     failing.TripCount = 1;
@@ -80,12 +80,12 @@ TEST_F(SaveResults, FailuresShowTheirTextAndKeepWhatWasWritten) {
     calls.writeLimit = 10;
     window.answers.push_back(results);
     runCommand(window, failing, saveResults);
-    EXPECT_EQ(window.errors, std::vector<std::string>{"Disk full"});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"Disk full."});
     EXPECT_EQ(readText(results), "12 \xE3\xEE\xF0\xEE\xE4\xF1\xEA");
 
     window.answers.push_back(dir.file("no/folder/results.txt"));
     runCommand(window, failing, saveResults);
-    EXPECT_EQ(window.errors.back(), "Invalid filename");
+    EXPECT_EQ(window.errors.back(), "Invalid filename.");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 
 namespace {
 
-using busdesk::testing::readBytes;
-using busdesk::testing::readText;
+using busdesk::support::readBytes;
+using busdesk::support::readText;
 
 // Keys go where a keyboard's go: to the window that has the focus, through its shortcuts, to
 // its focused control.
@@ -134,7 +134,7 @@ class KeyboardRoadTest : public QObject {
 };
 
 void KeyboardRoadTest::typicalRoadByKeysAlone() {
-    busdesk::testing::TempDir dir;
+    busdesk::support::TempDir dir;
     // The file dialogs open in the working folder, so plain names land in the test's folder.
     QVERIFY(QDir::setCurrent(QString::fromStdString(dir.path().string())));
 

@@ -10,7 +10,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 namespace {
 
@@ -148,4 +148,4 @@ ChildReport ChildProcess::finish() {
     return report;
 }
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

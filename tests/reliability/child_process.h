@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 // What a child tells its parent: lines of a key and a value, in the order said.
 class Reporter {
@@ -55,4 +55,4 @@ inline ChildReport runInChild(const std::function<void(Reporter&)>& body) {
     return ChildProcess(body).finish();
 }
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string useUpFileDescriptors() {
     return "";
 }
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

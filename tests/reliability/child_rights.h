@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 // Ways a child process changes what the system lets it do, for faults that a test running as
 // root could not meet otherwise. Each returns "" on success, or why it could not.
@@ -26,4 +26,4 @@ std::string dropRootRights();
 // No new file descriptor can be had any more.
 std::string useUpFileDescriptors();
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -9,34 +9,34 @@
 #include <ostream>
 
 #include "../support/command_fixture.h"
+#include "../support/forwarding_calls.h"
 #include "child_process.h"
-#include "records/file_error.h"
 
 namespace busdesk {
 namespace {
 
+using support::numberedTrip;
+using support::readBytes;
+using support::recordsFileBytes;
+using support::Reporter;
+using support::writeBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::readBytes;
-using testing::recordsFileBytes;
-using testing::Reporter;
-using testing::writeBytes;
 
 // The system's calls, except that the first time the load asks for the file's size, another
 // process truncates the file right after the answer: the shrink lands between the size and the
 // read, which luck alone would rarely hit.
-class ShrinkAfterSize : public FileCalls {
+class ShrinkAfterSize : public support::ForwardingCalls {
   public:
     ShrinkAfterSize(std::string name, off_t shrinkTo) : name_(std::move(name)), to_(shrinkTo) {}
 
-    off_t size(int fd) override {
-        const off_t size = FileCalls::size(fd);
+    int size(NativeFile file, std::int64_t& bytes) override {
+        const int failure = real.size(file, bytes);
         if (!done_) {
             done_ = true;
-            testing::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
+            support::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
         }
-        return size;
+        return failure;
     }
 
   private:
@@ -57,7 +57,7 @@ struct ShrinkCase {
 
 class ShrinkWhileLoading : public ::testing::TestWithParam<ShrinkCase> {
   protected:
-    testing::TempDir dir;
+    support::TempDir dir;
     std::string name = dir.file("trips.dat");
 };
 
@@ -65,7 +65,7 @@ TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
     const ShrinkCase& c = GetParam();
     writeBytes(name, recordsFileBytes(10));
     ShrinkAfterSize calls(name, c.shrinkTo);
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state(calls);
     startUp(window, state);
     state.TripCount = 7;  // an earlier load's trips, which the Open forgets
@@ -73,8 +73,7 @@ TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
     window.answers.push_back(name);
     runCommand(window, state, openRecordsFile);
 
-    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Read beyond end of file.");
+    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file."));
     EXPECT_THAT(window.messages, IsEmpty());
     EXPECT_FALSE(window.addButtonVisible);
     ASSERT_EQ(state.TripCount, c.slotsKept);
@@ -103,7 +102,7 @@ struct OtherAppendCase {
     }
 };
 
-class AppendedMeanwhile : public testing::CommandTest,
+class AppendedMeanwhile : public support::CommandTest,
                           public ::testing::WithParamInterface<OtherAppendCase> {};
 
 TEST_P(AppendedMeanwhile, EveryRecordOfBothStaysWhole) {
@@ -114,7 +113,7 @@ TEST_P(AppendedMeanwhile, EveryRecordOfBothStaysWhole) {
     ASSERT_EQ(state.TripCount, 2);
 
     // Another process appends trips 51, 52, ... as any program would: O_APPEND writes.
-    const testing::ChildReport other = testing::runInChild([&](Reporter& out) {
+    const support::ChildReport other = support::runInChild([&](Reporter& out) {
         const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
         for (int i = 0; i < c.wholeRecords; ++i) {
             const TRecordImage image = recordImage(numberedTrip(51 + i));

@@ -1,7 +1,10 @@
 // The program killed at any moment while it adds trips: every trip whose add had returned is
 // in the file, whole, and the file loads. A torn last record (a machine that stopped in the
-// middle of a write) is ignored by the load and replaced by the next append.
+// middle of a write) is ignored by the load and replaced by the next append. A desk killed
+// while it holds the file's lock stops no other: the next round's desk, and the load that
+// checks each round, would wait for it for ever.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,15 +13,17 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "../support/command_fixture.h"
 #include "child_process.h"
 
 namespace busdesk {
 namespace {
 
+using support::numberedTrip;
+using support::Reporter;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::Reporter;
 
 constexpr int kRounds = 50;
 constexpr int kLongestRunMs = 25;
@@ -27,7 +32,7 @@ constexpr int kFreshFileAt = 80;  // trips in the file; a fresh one before the t
 // Opens the file as the user would and adds the next numbered trips one after another,
 // telling the parent of each add once it has returned.
 void addTripsUntilKilled(const std::string& name, Reporter& out) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state;
     startUp(window, state);
     window.answers.push_back(name);
@@ -39,8 +44,7 @@ void addTripsUntilKilled(const std::string& name, Reporter& out) {
     out.say("loaded", std::to_string(state.TripCount));
     for (int i = state.TripCount + 1; i <= kTripSlots; ++i) {
         const TTripRecord trip = numberedTrip(i);
-        window.typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
-                        trip.DepartureTime.text(), trip.ArrivalTime.text());
+        window.typeTrip(trip);
         runCommand(window, state, addTrip);
         if (!window.errors.empty()) {
             out.say("error", window.errors.front());
@@ -53,7 +57,7 @@ void addTripsUntilKilled(const std::string& name, Reporter& out) {
 // The trips in the file as a fresh Open loads them; fails the test on a failure or on a record
 // that is not the numbered trip of its slot.
 int loadAndCheck(const std::string& name) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state;
     startUp(window, state);
     window.answers.push_back(name);
@@ -66,14 +70,14 @@ int loadAndCheck(const std::string& name) {
 }
 
 void appendTornRecord(const std::string& name, std::size_t bytes) {
-    auto file = testing::readBytes(name);
+    auto file = support::readBytes(name);
     const TRecordImage stray = recordImage(numberedTrip(kTripSlots));
     file.insert(file.end(), stray.begin(), stray.begin() + static_cast<std::ptrdiff_t>(bytes));
-    testing::writeBytes(name, file);
+    support::writeBytes(name, file);
 }
 
 TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
-    testing::TempDir dir;
+    support::TempDir dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -82,7 +86,7 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
 
     int generation = 0;
     std::string name = dir.file("trips-0.dat");
-    testing::writeBytes(name, {});
+    support::writeBytes(name, {});
     int inFile = 0;
     int killedMidRun = 0;
     int addsReturned = 0;
@@ -91,17 +95,17 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (inFile >= kFreshFileAt) {
             name = dir.file("trips-" + std::to_string(++generation) + ".dat");
-            testing::writeBytes(name, {});
+            support::writeBytes(name, {});
             inFile = 0;
         }
         if (round % 5 == 0) {
             appendTornRecord(name, tornBytes(random));
         }
 
-        testing::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
+        support::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
         std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
         child.kill();
-        const testing::ChildReport report = child.finish();
+        const support::ChildReport report = child.finish();
         killedMidRun += report.killed() ? 1 : 0;
 
         ASSERT_THAT(report.all("error"), IsEmpty());
@@ -120,6 +124,55 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
     RecordProperty("kills_mid_run", killedMidRun);
     RecordProperty("adds_returned", addsReturned);
     EXPECT_GT(killedMidRun, 0);
+}
+
+// The holder of the lock range as another open file of `name` sees it: F_UNLCK when nobody
+// holds it.
+short lockRangeHolder(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = kLockRangeStart;
+    range.l_len = kLockRangeLength;
+    const int result = ::fcntl(fd, F_OFD_GETLK, &range);
+    ::close(fd);
+    return result == 0 ? range.l_type : -1;
+}
+
+TEST(CrashTest, ADeskKilledHoldingTheLockStopsNoOther) {
+    support::TempDir dir;
+    const std::string name = dir.file("trips.dat");
+    support::writeBytes(name, support::recordsFileBytes(1));
+
+    support::ChildProcess holder([&](Reporter&) {
+        FileCalls& calls = FileCalls::system();
+        NativeFile file = kNoFile;
+        if (calls.openForUpdate(name, file) == 0 && calls.lock(file, LockKind::Exclusive) == 0) {
+            for (;;) {
+                ::pause();
+            }
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lockRangeHolder(name) != F_WRLCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(lockRangeHolder(name), F_WRLCK) << "the holder never took the lock";
+    holder.kill();
+    EXPECT_TRUE(holder.finish().killed());
+    EXPECT_EQ(lockRangeHolder(name), F_UNLCK);
+
+    // The next desk goes on.
+    support::FakeWindow window;
+    EnquiryState state;
+    startUp(window, state);
+    window.answers.push_back(name);
+    runCommand(window, state, openRecordsFile);
+    window.typeTrip(numberedTrip(2));
+    runCommand(window, state, addTrip);
+    EXPECT_THAT(window.errors, IsEmpty());
+    EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(2));
 }
 
 }  // namespace

@@ -13,18 +13,17 @@
 
 #include "../support/command_fixture.h"
 #include "commands/messages.h"
-#include "records/file_error.h"
 #include "trip/cp1251.h"
 
 namespace busdesk {
 namespace {
 
+using support::numberedTrip;
+using support::recordsFileBytes;
+using support::writeBytes;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::recordsFileBytes;
-using testing::writeBytes;
 
 // One field as a foreign file may hold it: any length byte, then the characters (UTF-8 here,
 // stored in Windows-1251), then whatever the rest of the field held.
@@ -78,7 +77,7 @@ struct HostileCase {
     }
 };
 
-class HostileRecord : public testing::CommandTest,
+class HostileRecord : public support::CommandTest,
                       public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileRecord, LoadsAndIsSearchedWithTheRightTexts) {
@@ -95,8 +94,7 @@ TEST_P(HostileRecord, LoadsAndIsSearchedWithTheRightTexts) {
     if (c.error.empty()) {
         EXPECT_THAT(window.errors, IsEmpty());
     } else {
-        EXPECT_THAT(window.errors, ElementsAre(c.error));
-        EXPECT_EQ(errorBoxText(c.error), c.boxText);
+        EXPECT_THAT(window.errors, ElementsAre(c.boxText));
     }
 }
 
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class OversizedFile : public testing::CommandTest {
+class OversizedFile : public support::CommandTest {
   protected:
     // The first `real` numbered trips, then a hole up to `size` bytes (it reads as zeros).
     std::string makeFile(int real, off_t size) {

@@ -13,16 +13,15 @@
 #include "../support/command_fixture.h"
 #include "child_process.h"
 #include "child_rights.h"
-#include "records/file_error.h"
 
 namespace busdesk {
 namespace {
 
+using support::recordsFileBytes;
+using support::Reporter;
+using support::writeBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::recordsFileBytes;
-using testing::Reporter;
-using testing::writeBytes;
 
 enum class Fault { None, NoRootRights, ReadOnlyMount, NoFreeDescriptor };
 enum class Command { Open, Create, Save };
@@ -45,12 +44,12 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         entries[entry.path().string()] =
-            entry.is_directory() ? "<folder>" : testing::readText(entry.path().string());
+            entry.is_directory() ? "<folder>" : support::readText(entry.path().string());
     }
     return entries;
 }
 
-class OpenFaultTest : public testing::CommandTest,
+class OpenFaultTest : public support::CommandTest,
                       public ::testing::WithParamInterface<OpenFaultCase> {
   protected:
     void SetUp() override {
@@ -72,14 +71,14 @@ class OpenFaultTest : public testing::CommandTest,
             case Fault::None:
                 return "";
             case Fault::NoRootRights:
-                return testing::dropRootRights();
+                return support::dropRootRights();
             case Fault::ReadOnlyMount:
-                if (std::string why = testing::enterPrivateMounts(); !why.empty()) {
+                if (std::string why = support::enterPrivateMounts(); !why.empty()) {
                     return why;
                 }
-                return testing::remountReadOnly(dir.file("mounted"));
+                return support::remountReadOnly(dir.file("mounted"));
             case Fault::NoFreeDescriptor:
-                return testing::useUpFileDescriptors();
+                return support::useUpFileDescriptors();
         }
         return "unknown fault";
     }
@@ -104,7 +103,7 @@ TEST_P(OpenFaultTest, ShowsTheFailureAndChangesNothing) {
     const OpenFaultCase& c = GetParam();
     const auto before = snapshot(dir.path());
 
-    const testing::ChildReport report = testing::runInChild([&](Reporter& out) {
+    const support::ChildReport report = support::runInChild([&](Reporter& out) {
         // A failure shown once before the fault: the sanitizer build checks the type of each
         // caught failure, and for a type it has not yet seen it needs a descriptor of its own.
         openFile(dir.file("missing.dat"));
@@ -131,8 +130,7 @@ TEST_P(OpenFaultTest, ShowsTheFailureAndChangesNothing) {
     if (*c.shown == '\0') {
         EXPECT_THAT(report.all("error"), IsEmpty());
     } else {
-        EXPECT_THAT(report.all("error"), ElementsAre(c.shown));
-        EXPECT_EQ(errorBoxText(c.shown), c.boxText);
+        EXPECT_THAT(report.all("error"), ElementsAre(c.boxText));
     }
     EXPECT_EQ(report["TripCount"], c.command == Command::Open && *c.shown == '\0' ? "3" : "2");
     EXPECT_EQ(report["FoundCount"], "2");

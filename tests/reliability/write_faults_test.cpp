@@ -12,20 +12,19 @@
 #include "../support/failing_calls.h"
 #include "child_process.h"
 #include "child_rights.h"
-#include "records/file_error.h"
 #include "trip/cp1251.h"
 
 namespace busdesk {
 namespace {
 
+using support::numberedTrip;
+using support::Reporter;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::numberedTrip;
-using testing::Reporter;
 
 constexpr const char* kFull = "/dev/full";
 
-class DiskFullTest : public testing::CommandTest {};
+class DiskFullTest : public support::CommandTest {};
 
 TEST_F(DiskFullTest, SaveToDevFullShowsDiskFull) {
     state.TripCount = 2;
@@ -37,8 +36,7 @@ TEST_F(DiskFullTest, SaveToDevFullShowsDiskFull) {
     window.answers.push_back(kFull);
     run(saveResults);
 
-    ASSERT_THAT(window.errors, ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Disk full.");
+    ASSERT_THAT(window.errors, ElementsAre("Disk full."));
     EXPECT_THAT(window.list,
                 ElementsAre("1 городской Москва 6:00 1:00", "2 городской Москва 6:00 2:00"));
     EXPECT_EQ(state.FoundCount, 2);
@@ -49,8 +47,7 @@ TEST_F(DiskFullTest, TripAddedToDevFullStaysInTheTableAndTheFields) {
     ASSERT_THAT(window.errors, IsEmpty());
     add("12", "городской", "Москва", "7:05", "9:40");
 
-    ASSERT_THAT(window.errors, ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(window.errors[0]), "Disk full.");
+    ASSERT_THAT(window.errors, ElementsAre("Disk full."));
     EXPECT_EQ(state.TripCount, 1);
     EXPECT_EQ(routeLine(state.TripTable[1]), "12 городской Москва 7:05 9:40");
     EXPECT_THAT(std::vector<std::string>(window.fields.begin(), window.fields.begin() + 5),
@@ -64,7 +61,7 @@ constexpr int kWholeRecordsThatFit = kRoom / kRecordSize;
 // Adds trips through the command until one fails, then opens the file again in a fresh
 // window, reporting all of it.
 void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state(calls);
     startUp(window, state);
     window.answers.push_back(name);
@@ -72,8 +69,7 @@ void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
 
     for (int i = 1; i <= 2 * kWholeRecordsThatFit && window.errors.empty(); ++i) {
         const TTripRecord trip = numberedTrip(i);
-        window.typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
-                        trip.DepartureTime.text(), trip.ArrivalTime.text());
+        window.typeTrip(trip);
         runCommand(window, state, addTrip);
     }
     for (const std::string& error : window.errors) {
@@ -85,7 +81,7 @@ void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
                           window.fields[3] + "|" + window.fields[4]);
     out.say("size", std::to_string(std::filesystem::file_size(name)));
 
-    testing::FakeWindow again;
+    support::FakeWindow again;
     EnquiryState reopened;
     startUp(again, reopened);
     again.answers.push_back(name);
@@ -103,7 +99,7 @@ void addUntilFull(const std::string& name, FileCalls& calls, Reporter& out) {
 
 class FillingFileSystemTest : public ::testing::Test {
   protected:
-    testing::TempDir dir;
+    support::TempDir dir;
 };
 
 TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOneInTheTableOnly) {
@@ -111,10 +107,10 @@ TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOne
     std::filesystem::create_directory(folder);
     const std::string name = folder + "/trips.dat";
 
-    const testing::ChildReport report = testing::runInChild([&](Reporter& out) {
-        std::string why = testing::enterPrivateMounts();
+    const support::ChildReport report = support::runInChild([&](Reporter& out) {
+        std::string why = support::enterPrivateMounts();
         if (why.empty()) {
-            why = testing::mountTinyTmpfs(folder, kRoom);
+            why = support::mountTinyTmpfs(folder, kRoom);
         }
         if (why.empty()) {
             out.say("way", "a tmpfs of " + std::to_string(kRoom) + " bytes");
@@ -122,17 +118,15 @@ TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOne
         } else {
             // No mount here: the system-call layer runs out of room at the same byte.
             out.say("way", "the failing system-call layer (" + why + ")");
-            testing::FailingCalls calls;
+            support::FailingCalls calls;
             calls.writeLimit = kRoom;
-            calls.writeError = ENOSPC;
             addUntilFull(name, calls, out);
         }
     });
 
     std::cout << "Filled up through " << report["way"] << "\n";
     ASSERT_TRUE(report.exitedNormally()) << report["exception"];
-    EXPECT_THAT(report.all("error"), ElementsAre("Disk full"));
-    EXPECT_EQ(errorBoxText(report["error"]), "Disk full.");
+    EXPECT_THAT(report.all("error"), ElementsAre("Disk full."));
     const int failed = kWholeRecordsThatFit + 1;
     EXPECT_EQ(report["TripCount"], std::to_string(failed));
     EXPECT_EQ(report["last slot"], routeLine(numberedTrip(failed)));
@@ -147,14 +141,14 @@ TEST_F(FillingFileSystemTest, AppendCutShortKeepsEveryEarlierTripAndTheFailedOne
 
 // Saves a hundred long route lines into `name`; reports what the user saw and the file kept.
 void saveLongResults(const std::string& name, FileCalls& calls, Reporter& out) {
-    testing::FakeWindow window;
+    support::FakeWindow window;
     EnquiryState state(calls);
     startUp(window, state);
     state.TripCount = kTripSlots;
     const std::string destination(kTextCapacity, 'D');
     for (int i = 1; i <= kTripSlots; ++i) {
         state.TripTable[i] =
-            testing::trip(std::to_string(i), "городской", destination, "6:00", "7:00");
+            support::trip(std::to_string(i), "городской", destination, "6:00", "7:00");
     }
     window.typeSearch(destination, "23:59");
     runCommand(window, state, searchRoutes);
@@ -167,7 +161,7 @@ void saveLongResults(const std::string& name, FileCalls& calls, Reporter& out) {
     for (int i = 0; i < state.FoundCount; ++i) {
         expected += toCp1251(window.list[i]) + "\r\n";
     }
-    const std::string kept = testing::readText(name);
+    const std::string kept = support::readText(name);
     out.say("size", std::to_string(kept.size()));
     out.say("kept is the start", expected.compare(0, kept.size(), kept) == 0 ? "yes" : "no");
 }
@@ -177,22 +171,22 @@ TEST_F(FillingFileSystemTest, SaveThatFillsTheDiskKeepsTheLinesWrittenBeforeIt) 
     std::filesystem::create_directory(folder);
     constexpr std::size_t kPage = 4096;
 
-    const testing::ChildReport report = testing::runInChild([&](Reporter& out) {
-        std::string why = testing::enterPrivateMounts();
+    const support::ChildReport report = support::runInChild([&](Reporter& out) {
+        std::string why = support::enterPrivateMounts();
         if (why.empty()) {
-            why = testing::mountTinyTmpfs(folder, kPage);
+            why = support::mountTinyTmpfs(folder, kPage);
         }
         if (why.empty()) {
             saveLongResults(folder + "/results.txt", FileCalls::system(), out);
         } else {
-            testing::FailingCalls calls;
+            support::FailingCalls calls;
             calls.writeLimit = kPage;
             saveLongResults(folder + "/results.txt", calls, out);
         }
     });
 
     ASSERT_TRUE(report.exitedNormally()) << report["exception"];
-    EXPECT_THAT(report.all("error"), ElementsAre("Disk full"));
+    EXPECT_THAT(report.all("error"), ElementsAre("Disk full."));
     EXPECT_EQ(report["size"], std::to_string(kPage));
     EXPECT_EQ(report["kept is the start"], "yes");
 }

@@ -7,7 +7,7 @@
 #include "temp_dir.h"
 #include "trips.h"
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 // A started window, its state and a folder for files. Commands run as the window runs them,
 // so a failure they throw lands in window.errors.
@@ -43,4 +43,4 @@ class CommandTest : public ::testing::Test {
     EnquiryState state;
 };
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -1,82 +1,83 @@
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
-#include "records/file_calls.h"
+#include "forwarding_calls.h"
+#include "records/file_error.h"
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
-// The system's calls, except those told to fail: a write that stops after a number of bytes
-// with an errno, a read that ends early, an open or sync that fails.
-class FailingCalls : public FileCalls {
+// The system's file operations, except those told to fail: a write that stops after a number
+// of bytes, a read that ends early, an open, a sync or a lock that fails.
+class FailingCalls : public ForwardingCalls {
   public:
-    std::optional<int> openError;
-    std::optional<size_t> writeLimit;  // bytes that reach the file before writes fail
-    int writeError = ENOSPC;
-    std::optional<size_t> readLimit;  // bytes a read returns before the file "ends"
-    std::optional<int> readError;     // with readLimit: fail with this errno instead of ending
-    std::optional<int> syncError;
+    std::optional<int> openFailure;
+    std::optional<std::size_t> writeLimit;  // bytes that reach the file before writes fail
+    int writeFailure = file_code::kDiskFull;
+    std::optional<std::size_t> readLimit;  // bytes reads return before the file "ends"
+    std::optional<int> readFailure;        // with readLimit: fail with this instead of ending
+    std::optional<int> syncFailure;
+    std::optional<int> lockOutcome;  // kCannotLock, or a failure code
+    std::vector<LockKind> locksTaken;
+    int unlocks = 0;
 
-    int open(const char* path, int flags, mode_t mode) override {
-        if (openError) {
-            errno = *openError;
-            return -1;
-        }
-        return FileCalls::open(path, flags, mode);
+    int openForUpdate(const std::string& name, NativeFile& file) override {
+        return openFailure ? *openFailure : real.openForUpdate(name, file);
     }
-    ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override {
-        if (readLimit) {
-            if (readDone >= *readLimit) {
-                if (readError) {
-                    errno = *readError;
-                    return -1;
-                }
-                return 0;
-            }
-            count = std::min(count, *readLimit - readDone);
-        }
-        const ssize_t n = FileCalls::pread(fd, buffer, count, offset);
-        if (n > 0) {
-            readDone += n;
-        }
-        return n;
+    int createEmpty(const std::string& name, bool forReading, NativeFile& file) override {
+        return openFailure ? *openFailure : real.createEmpty(name, forReading, file);
     }
-    ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
-        if (!allowWrite(count)) {
-            return -1;
+    Transfer readAt(NativeFile file, void* buffer, std::size_t count,
+                    std::int64_t offset) override {
+        if (!readLimit || readDone_ + count <= *readLimit) {
+            return account(readDone_, real.readAt(file, buffer, count, offset));
         }
-        return account(FileCalls::pwrite(fd, buffer, count, offset));
+        Transfer read =
+            account(readDone_, real.readAt(file, buffer, room(*readLimit, readDone_), offset));
+        if (read.failure == 0) {
+            read.failure = readFailure.value_or(file_code::kReadBeyondEnd);
+        }
+        return read;
     }
-    int fdatasync(int fd) override {
-        if (syncError) {
-            errno = *syncError;
-            return -1;
+    Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
+                     std::int64_t offset) override {
+        if (!writeLimit || written_ + count <= *writeLimit) {
+            return account(written_, real.writeAt(file, buffer, count, offset));
         }
-        return FileCalls::fdatasync(fd);
+        Transfer written =
+            account(written_, real.writeAt(file, buffer, room(*writeLimit, written_), offset));
+        if (written.failure == 0) {
+            written.failure = writeFailure;
+        }
+        return written;
+    }
+    int sync(NativeFile file) override { return syncFailure ? *syncFailure : real.sync(file); }
+    int lock(NativeFile file, LockKind kind) override {
+        if (lockOutcome) {
+            return *lockOutcome;
+        }
+        locksTaken.push_back(kind);
+        return real.lock(file, kind);
+    }
+    int unlock(NativeFile file) override {
+        ++unlocks;
+        return real.unlock(file);
     }
 
   private:
-    bool allowWrite(size_t& count) {
-        if (!writeLimit) {
-            return true;
-        }
-        if (written >= *writeLimit) {
-            errno = writeError;
-            return false;
-        }
-        count = std::min(count, *writeLimit - written);
-        return true;
+    static std::size_t room(std::size_t limit, std::size_t done) {
+        return limit > done ? limit - done : 0;
     }
-    ssize_t account(ssize_t n) {
-        if (n > 0) {
-            written += n;
-        }
-        return n;
+    static Transfer account(std::size_t& total, Transfer transfer) {
+        total += transfer.done;
+        return transfer;
     }
-    size_t readDone = 0;
-    size_t written = 0;
+
+    std::size_t readDone_ = 0;
+    std::size_t written_ = 0;
 };
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "commands/enquiry_window.h"
+#include "commands/trip_fields.h"
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 // A window without a screen: fields and list in memory, dialogs answered from a queue, and
 // every box the commands show written down.
@@ -30,17 +31,25 @@ class FakeWindow : public EnquiryWindow {
     std::optional<std::string> askResultsFileName() override { return nextAnswer(); }
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void showError(const std::string& failure) override { errors.push_back(failure); }
+    void showError(const std::string& text) override { errors.push_back(text); }
 
     // Fills the five trip fields: number, type, destination, departure, arrival.
     void typeTrip(const std::string& number, const std::string& type,
                   const std::string& destination, const std::string& departure,
                   const std::string& arrival) {
-        fields[0] = number, fields[1] = type, fields[2] = destination;
-        fields[3] = departure, fields[4] = arrival;
+        showTripTexts(*this, {.BusNumber = number,
+                              .BusType = type,
+                              .Destination = destination,
+                              .DepartureTime = departure,
+                              .ArrivalTime = arrival});
+    }
+    void typeTrip(const TTripRecord& trip) {
+        typeTrip(trip.BusNumber.text(), trip.BusType.text(), trip.Destination.text(),
+                 trip.DepartureTime.text(), trip.ArrivalTime.text());
     }
     void typeSearch(const std::string& destination, const std::string& time) {
-        fields[5] = destination, fields[6] = time;
+        setFieldText(Field::Edit6, destination);
+        setFieldText(Field::Edit7, time);
     }
 
     std::array<std::string, 7> fields{"Edit1", "Edit2", "Edit3", "Edit4",
@@ -50,7 +59,7 @@ class FakeWindow : public EnquiryWindow {
     std::deque<std::optional<std::string>> answers;  // the dialogs' answers; cancel when empty
     std::vector<RecordsDialog> recordsDialogs;
     std::vector<std::string> messages;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors;  // as the error box shows them
 
   private:
     static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
@@ -64,4 +73,4 @@ class FakeWindow : public EnquiryWindow {
     }
 };
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busdesk-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const auto base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("busdesk-" + std::to_string(random() % 1000000000));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempDir() {
         std::error_code ignored;
@@ -48,4 +51,4 @@ inline void writeBytes(const std::string& name, const std::vector<std::uint8_t>&
               static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -6,7 +6,7 @@
 
 #include "trip/trip_record.h"
 
-namespace busdesk::testing {
+namespace busdesk::support {
 
 inline TTripRecord trip(const std::string& number, const std::string& type,
                         const std::string& destination, const std::string& departure,
@@ -32,4 +32,4 @@ inline std::vector<std::uint8_t> recordsFileBytes(int count, std::size_t tail = 
     return bytes;
 }
 
-}  // namespace busdesk::testing
+}  // namespace busdesk::support

@@ -13,9 +13,9 @@
 #include "support/temp_dir.h"
 #include "support/trips.h"
 
-using busdesk::testing::recordsFileBytes;
-using busdesk::testing::TempDir;
-using busdesk::testing::writeBytes;
+using busdesk::support::recordsFileBytes;
+using busdesk::support::TempDir;
+using busdesk::support::writeBytes;
 
 namespace {
 

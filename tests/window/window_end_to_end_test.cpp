@@ -13,9 +13,9 @@
 #include "trip/cp1251.h"
 #include "trip/trip_record.h"
 
-using busdesk::testing::readBytes;
-using busdesk::testing::readText;
-using busdesk::testing::TempDir;
+using busdesk::support::readBytes;
+using busdesk::support::readText;
+using busdesk::support::TempDir;
 
 namespace {
 

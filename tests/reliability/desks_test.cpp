@@ -1,0 +1,299 @@
+// Several desks keep one records file: processes that add and load at the same moment through
+// the real commands. Every trip a desk was told it added is in the file exactly once and whole,
+// and no load sees a trip that is not whole.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "../support/command_fixture.h"
+#include "../support/failing_calls.h"
+#include "child_process.h"
+#include "child_rights.h"
+
+namespace busdesk {
+namespace {
+
+using support::numberedTrip;
+using support::Reporter;
+using ::testing::IsEmpty;
+
+constexpr int kDesks = 4;
+constexpr int kTripsPerDesk = 250;
+constexpr int kRuns = 5;
+
+// Holds every child at the start until fire(): a pipe whose writing end only the parent
+// keeps, so that closing it wakes every reader at once.
+class StartingGun {
+  public:
+    StartingGun() {
+        if (::pipe(fds_) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+    }
+    ~StartingGun() {
+        closeEnd(fds_[0]);
+        closeEnd(fds_[1]);
+    }
+    StartingGun(const StartingGun&) = delete;
+    StartingGun& operator=(const StartingGun&) = delete;
+
+    void waitInChild() {
+        closeEnd(fds_[1]);
+        char ignored = 0;
+        while (::read(fds_[0], &ignored, 1) < 0 && errno == EINTR) {
+        }
+    }
+    void fire() { closeEnd(fds_[1]); }
+
+  private:
+    static void closeEnd(int& fd) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    int fds_[2] = {-1, -1};
+};
+
+// A desk: opens the file as the user would, waits for the gun, then adds trips first, first+1,
+// ... and tells how many adds returned without a word in a box.
+void addAsADesk(const std::string& name, int first, int count, StartingGun& gun, Reporter& out,
+                FileCalls& calls = FileCalls::system()) {
+    support::FakeWindow window;
+    auto state = std::make_unique<EnquiryState>(calls);
+    startUp(window, *state);
+    window.answers.push_back(name);
+    runCommand(window, *state, openRecordsFile);
+    gun.waitInChild();
+    int succeeded = 0;
+    for (int number = first; number < first + count && window.errors.empty(); ++number) {
+        // The file is under test, not the desk's table of 100: it is emptied when full.
+        if (state->TripCount == kTripSlots) {
+            state->TripCount = 0;
+        }
+        window.typeTrip(numberedTrip(number));
+        runCommand(window, *state, addTrip);
+        if (window.errors.empty() && window.messages.empty()) {
+            ++succeeded;
+        }
+    }
+    out.say("succeeded", std::to_string(succeeded));
+    for (const std::string& error : window.errors) {
+        out.say("error", error);
+    }
+    for (const std::string& message : window.messages) {
+        out.say("message", message);
+    }
+}
+
+// What a records file written by the desks holds against the trips 1 to `trips`.
+struct FileContents {
+    std::size_t wholeRecords = 0;
+    std::size_t tailBytes = 0;
+    int lost = 0;        // trips that are not in the file
+    int duplicated = 0;  // records of a trip beyond its first
+    int unknown = 0;     // records that are no numbered trip, or a torn one
+};
+
+// The numbered trip the record is, or 0 when it is none of them.
+int tripNumberOf(const TTripRecord& record, int trips) {
+    const std::string number = record.BusNumber.text();
+    if (number.empty() || number.size() > 6 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const int n = std::stoi(number);
+    const bool known = n >= 1 && n <= trips && recordImage(record) == recordImage(numberedTrip(n));
+    return known ? n : 0;
+}
+
+FileContents examine(const std::string& name, int trips) {
+    const std::vector<std::uint8_t> bytes = support::readBytes(name);
+    FileContents contents;
+    contents.wholeRecords = bytes.size() / kRecordSize;
+    contents.tailBytes = bytes.size() % kRecordSize;
+    std::map<int, int> seen;
+    for (std::size_t i = 0; i < contents.wholeRecords; ++i) {
+        const TTripRecord record = recordFromImage(std::span<const std::uint8_t, kRecordSize>(
+            bytes.data() + i * kRecordSize, kRecordSize));
+        const int n = tripNumberOf(record, trips);
+        if (n == 0) {
+            ++contents.unknown;
+        } else if (++seen[n] > 1) {
+            ++contents.duplicated;
+        }
+    }
+    contents.lost = trips - static_cast<int>(seen.size());
+    return contents;
+}
+
+// Runs the desks once on a fresh file in `folder`; reports what they said and the file holds.
+void runDesksOnce(const std::filesystem::path& folder, int run, Reporter& out,
+                  FileCalls& calls = FileCalls::system()) {
+    const std::string name = (folder / ("desks-" + std::to_string(run) + ".dat")).string();
+    support::writeBytes(name, {});
+    StartingGun gun;
+    std::vector<std::unique_ptr<support::ChildProcess>> desks;
+    for (int desk = 0; desk < kDesks; ++desk) {
+        desks.push_back(std::make_unique<support::ChildProcess>([&, desk](Reporter& deskOut) {
+            addAsADesk(name, 1 + desk * kTripsPerDesk, kTripsPerDesk, gun, deskOut, calls);
+        }));
+    }
+    gun.fire();
+    int succeeded = 0;
+    for (auto& desk : desks) {
+        const support::ChildReport report = desk->finish();
+        if (!report.exitedNormally()) {
+            out.say("problem", "a desk ended abnormally: " + report["exception"]);
+        }
+        for (const std::string& error : report.all("error")) {
+            out.say("problem", "a desk saw " + error);
+        }
+        for (const std::string& message : report.all("message")) {
+            out.say("problem", "a desk saw " + message);
+        }
+        succeeded += std::stoi("0" + report["succeeded"]);
+    }
+    const FileContents contents = examine(name, kDesks * kTripsPerDesk);
+    out.say("succeeded", std::to_string(succeeded));
+    out.say("records", std::to_string(contents.wholeRecords));
+    out.say("tail", std::to_string(contents.tailBytes));
+    out.say("lost", std::to_string(contents.lost));
+    out.say("duplicated", std::to_string(contents.duplicated));
+    out.say("unknown", std::to_string(contents.unknown));
+    std::filesystem::remove(name);
+}
+
+// Checks one set of runs as reported, and prints their figures.
+void expectEveryTripOnce(const support::ChildReport& report, const std::string& where) {
+    ASSERT_TRUE(report.exitedNormally()) << report["exception"];
+    EXPECT_THAT(report.all("problem"), IsEmpty());
+    const auto succeeded = report.all("succeeded");
+    const auto records = report.all("records");
+    const auto lost = report.all("lost");
+    ASSERT_EQ(succeeded.size(), static_cast<std::size_t>(kRuns));
+    int totalLost = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(where + ", run " + std::to_string(run + 1));
+        EXPECT_EQ(succeeded[run], std::to_string(kDesks * kTripsPerDesk));
+        EXPECT_EQ(records[run], std::to_string(kDesks * kTripsPerDesk));
+        EXPECT_EQ(lost[run], "0");
+        EXPECT_EQ(report.all("duplicated")[run], "0");
+        EXPECT_EQ(report.all("unknown")[run], "0");
+        EXPECT_EQ(report.all("tail")[run], "0");
+        totalLost += std::stoi(lost[run]);
+    }
+    std::cout << where << ": " << kRuns << " runs of " << kDesks << " desks x " << kTripsPerDesk
+              << " adds, " << totalLost << " trips lost\n";
+}
+
+TEST(DesksAtOnce, EveryTripOfFourDesksIsInTheFileOnceOnTheBuildFoldersFileSystem) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "desks-at-once";
+    std::filesystem::create_directories(folder);
+    const support::ChildReport report = support::runInChild([&](Reporter& out) {
+        for (int run = 1; run <= kRuns; ++run) {
+            runDesksOnce(folder, run, out);
+        }
+    });
+    std::filesystem::remove_all(folder);
+    expectEveryTripOnce(report, "build folder's file system");
+}
+
+TEST(DesksAtOnce, EveryTripOfFourDesksIsInTheFileOnceOnATmpfs) {
+    support::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "tmpfs";
+    std::filesystem::create_directory(folder);
+    const support::ChildReport report = support::runInChild([&](Reporter& out) {
+        std::string why = support::enterPrivateMounts();
+        if (why.empty()) {
+            why = support::mountTinyTmpfs(folder.string(), 16 << 20);
+        }
+        if (!why.empty()) {
+            out.skip(why);
+            return;
+        }
+        for (int run = 1; run <= kRuns; ++run) {
+            runDesksOnce(folder, run, out);
+        }
+    });
+    if (!report["skip"].empty()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << report["skip"];
+    }
+    expectEveryTripOnce(report, "tmpfs");
+}
+
+// A desk that opens the file and loads it again and again while others add: every load holds
+// only whole trips, each once.
+void loadAgainAndAgain(const std::string& name, int trips, StartingGun& gun, Reporter& out) {
+    support::FakeWindow window;
+    auto state = std::make_unique<EnquiryState>();
+    startUp(window, *state);
+    gun.waitInChild();
+    int loads = 0;
+    int bad = 0;
+    int mostSeen = 0;
+    while (mostSeen < trips && window.errors.empty() && loads < 100000) {
+        window.answers.push_back(name);
+        runCommand(window, *state, openRecordsFile);
+        ++loads;
+        std::map<int, int> seen;
+        for (int slot = 1; slot <= state->TripCount; ++slot) {
+            const int n = tripNumberOf(state->TripTable[slot], trips);
+            if (n == 0 || ++seen[n] > 1) {
+                ++bad;
+            }
+        }
+        mostSeen = std::max(mostSeen, state->TripCount);
+    }
+    out.say("loads", std::to_string(loads));
+    out.say("bad slots", std::to_string(bad));
+    out.say("most seen", std::to_string(mostSeen));
+    for (const std::string& error : window.errors) {
+        out.say("error", error);
+    }
+}
+
+TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeKnownTrips) {
+    constexpr int kAdders = 2;
+    constexpr int kTrips = kTripSlots;  // all of them fit a load
+    const std::filesystem::path folder = std::filesystem::current_path() / "desks-loading";
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / "trips.dat").string();
+    support::writeBytes(name, {});
+
+    StartingGun gun;
+    std::vector<std::unique_ptr<support::ChildProcess>> adders;
+    for (int desk = 0; desk < kAdders; ++desk) {
+        adders.push_back(std::make_unique<support::ChildProcess>([&, desk](Reporter& out) {
+            addAsADesk(name, 1 + desk * kTrips / kAdders, kTrips / kAdders, gun, out);
+        }));
+    }
+    support::ChildProcess loader([&](Reporter& out) { loadAgainAndAgain(name, kTrips, gun, out); });
+    gun.fire();
+    for (auto& adder : adders) {
+        const support::ChildReport report = adder->finish();
+        EXPECT_TRUE(report.exitedNormally()) << report["exception"];
+        EXPECT_EQ(report["succeeded"], std::to_string(kTrips / kAdders));
+        EXPECT_THAT(report.all("error"), IsEmpty());
+    }
+    const support::ChildReport loads = loader.finish();
+    std::filesystem::remove_all(folder);
+
+    ASSERT_TRUE(loads.exitedNormally()) << loads["exception"];
+    EXPECT_THAT(loads.all("error"), IsEmpty());
+    EXPECT_EQ(loads["bad slots"], "0");
+    EXPECT_EQ(loads["most seen"], std::to_string(kTrips));
+    std::cout << loads["loads"] << " loads while " << kAdders << " desks added " << kTrips
+              << " trips, " << loads["bad slots"] << " slots not a whole known trip\n";
+}
+
+}  // namespace
+}  // namespace busdesk

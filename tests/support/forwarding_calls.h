@@ -1,0 +1,37 @@
+#pragma once
+
+#include "records/file_calls.h"
+
+namespace busdesk::support {
+
+// The system's file operations, passed on unchanged; a test overrides those it meddles with.
+class ForwardingCalls : public FileCalls {
+  public:
+    int openForUpdate(const std::string& name, NativeFile& file) override {
+        return real.openForUpdate(name, file);
+    }
+    int createEmpty(const std::string& name, bool forReading, NativeFile& file) override {
+        return real.createEmpty(name, forReading, file);
+    }
+    Transfer readAt(NativeFile file, void* buffer, std::size_t count,
+                    std::int64_t offset) override {
+        return real.readAt(file, buffer, count, offset);
+    }
+    Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
+                     std::int64_t offset) override {
+        return real.writeAt(file, buffer, count, offset);
+    }
+    int sync(NativeFile file) override { return real.sync(file); }
+    int size(NativeFile file, std::int64_t& bytes) override { return real.size(file, bytes); }
+    int lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
+    int unlock(NativeFile file) override { return real.unlock(file); }
+    int stillHasName(NativeFile file, bool& named) override {
+        return real.stillHasName(file, named);
+    }
+    int close(NativeFile file) override { return real.close(file); }
+
+  protected:
+    FileCalls& real = FileCalls::system();
+};
+
+}  // namespace busdesk::support
