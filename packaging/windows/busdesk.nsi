@@ -2,12 +2,12 @@
 ; shortcut and an uninstaller. makensis is given BUSDESK_EXE (the program file), BUSDESK_ICON,
 ; BUSDESK_VERSION and OUTFILE.
 Unicode true
+Target amd64-unicode  ; busdesk.exe is x86-64 alone, and so is its installer
 ManifestDPIAware true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "busdesk"
 !define SHORTCUT "Справочная автобусного парка"
@@ -32,18 +32,14 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "${SHORTCUT}: установка"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${BUSDESK_VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${BUSDESK_VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "busdesk"
 
+; For every user of the desk.
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "busdesk работает только в 64-разрядной Windows."
-        Abort
-    ${EndIf}
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 
