@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Unit1.h"
+#include "form/form_table.h"
 
 // A shown TForm1 for one test. Closing it posts the end of the event loop; that message is taken
 // off the queue so that the next test's loop runs.
@@ -20,14 +21,31 @@ class FormFixture {
     FormFixture(const FormFixture&) = delete;
     FormFixture& operator=(const FormFixture&) = delete;
 
-    // The dpi the form is laid out for: 96 unless the display says otherwise.
+    // The dpi of the display, which the form starts at: 96 unless it says otherwise.
     static int screenDpi() {
         HDC screen = GetDC(nullptr);
         const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
         return dpi;
     }
-    static int scaled(int pixels) { return MulDiv(pixels, screenDpi(), 96); }
+
+    // Tells the form, as the system does, that it now stands on a monitor of that dpi.
+    void moveToMonitorOf(int newDpi) {
+        HWND window = form->handle();
+        RECT suggested{0, 0, MulDiv(busdesk::form::kClientWidth, newDpi, 96),
+                       MulDiv(busdesk::form::kClientHeight, newDpi, 96)};
+        AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+        OffsetRect(&suggested, busdesk::form::kLeft - suggested.left,
+                   busdesk::form::kTop - suggested.top);
+        SendMessageW(form->handle(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        dpi = newDpi;
+    }
+
+    // A length of the 96-dpi form at the form's present dpi.
+    int scaled(int pixels) const { return MulDiv(pixels, dpi, 96); }
 
     std::unique_ptr<TForm1> form;
+    int dpi = screenDpi();
 };

@@ -109,16 +109,28 @@ TEST_F(WindowLayoutTest, TheWindowIsTForm1WithTheFormsClientAreaAndPlace) {
     }
 }
 
-TEST_F(WindowLayoutTest, EveryControlHasTheTablesPlaceTextAndFont) {
+// At the display's dpi, and after the window has been moved to monitors of other dpi.
+class WindowScaleTest : public WindowLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
+    if (GetParam() != dpi) {
+        moveToMonitorOf(GetParam());
+    }
     for (const form::Control& spec : form::controls()) {
         SCOPED_TRACE(std::string(spec.name));
         HWND window = control(spec.name);
         ASSERT_NE(window, nullptr);
 
+        // The status bar stands along the bottom of the client area, which the table's figures
+        // give for the form's own size; a screen too small for the scaled form makes it smaller.
         const RECT place = placeInForm(window);
+        RECT client;
+        GetClientRect(form->handle(), &client);
+        const bool alongTheBottom = spec.kind == form::Kind::StatusBar;
         EXPECT_EQ(place.left, scaled(spec.left));
-        EXPECT_EQ(place.top, scaled(spec.top));
-        EXPECT_EQ(place.right - place.left, scaled(spec.width));
+        EXPECT_EQ(place.top,
+                  alongTheBottom ? client.bottom - scaled(spec.height) : scaled(spec.top));
+        EXPECT_EQ(place.right - place.left, alongTheBottom ? client.right : scaled(spec.width));
         EXPECT_EQ(place.bottom - place.top, scaled(spec.height));
 
         switch (spec.kind) {
@@ -147,7 +159,34 @@ TEST_F(WindowLayoutTest, EveryControlHasTheTablesPlaceTextAndFont) {
                       spec.font.maroon ? RGB(128, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
         }
     }
+
+    HWND bar = control("StatusBar1");
+    int rightEdges[8] = {};
+    const auto parts = SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(rightEdges));
+    ASSERT_EQ(parts, static_cast<LRESULT>(form::statusPanels().size()));
+    int right = 0;
+    for (LRESULT part = 0; part < parts; ++part) {
+        right += form::statusPanels()[static_cast<std::size_t>(part)].width;
+        EXPECT_EQ(rightEdges[part], scaled(right));
+    }
+    EXPECT_EQ(SendMessageW(control("ListBox1"), LB_GETITEMHEIGHT, 0, 0),
+              scaled(form::kListRowHeight));
+
+    // The close glyph is drawn afresh at each size, never stretched.
+    const auto glyph =
+        reinterpret_cast<HICON>(SendMessageW(control("BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0));
+    ICONINFO glyphParts{};
+    ASSERT_TRUE(GetIconInfo(glyph, &glyphParts));
+    BITMAP image{};
+    GetObjectW(glyphParts.hbmColor, sizeof image, &image);
+    EXPECT_EQ(image.bmWidth, scaled(16));
+    EXPECT_EQ(image.bmHeight, scaled(16));
+    DeleteObject(glyphParts.hbmColor);
+    DeleteObject(glyphParts.hbmMask);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowScaleTest,
+                         ::testing::Values(FormFixture::screenDpi(), 120, 144, 192));
 
 TEST_F(WindowLayoutTest, TabFollowsTheTablesOrderAndSkipsTheHiddenAddButton) {
     EXPECT_FALSE(IsWindowVisible(control("Button1")));
@@ -158,17 +197,11 @@ TEST_F(WindowLayoutTest, TabFollowsTheTablesOrderAndSkipsTheHiddenAddButton) {
     EXPECT_EQ(tabWalk(), tableTabOrder(""));
 }
 
-TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsAlongTheBottom) {
+TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEdge) {
     HWND bar = control("StatusBar1");
     EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
     const auto panels = form::statusPanels();
-    int rightEdges[8] = {};
-    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(rightEdges)),
-              static_cast<LRESULT>(panels.size()));
-    int right = 0;
     for (std::size_t part = 0; part < panels.size(); ++part) {
-        right += panels[part].width;
-        EXPECT_EQ(rightEdges[part], scaled(right));
         wchar_t text[256] = {};
         SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
         EXPECT_EQ(utf8(text), panels[part].text);
@@ -188,24 +221,10 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsAlongTheBottom) {
     EXPECT_EQ(listPlace.top, scaled(form::control("ListBox1").top));
 }
 
-TEST_F(WindowLayoutTest, TheListHasRowsOf13PixelsUnsorted) {
-    HWND list = control("ListBox1");
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), scaled(form::kListRowHeight));
-    EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & LBS_SORT, 0);
-}
-
-TEST_F(WindowLayoutTest, TheCloseButtonCarriesTheCloseGlyphAtTheScreensScale) {
-    HWND close = control("BitBtn1");
-    const auto glyph = reinterpret_cast<HICON>(SendMessageW(close, BM_GETIMAGE, IMAGE_ICON, 0));
-    ASSERT_NE(glyph, nullptr);
-    ICONINFO parts{};
-    ASSERT_TRUE(GetIconInfo(glyph, &parts));
-    BITMAP image{};
-    GetObjectW(parts.hbmColor, sizeof image, &image);
-    EXPECT_EQ(image.bmWidth, scaled(16));
-    EXPECT_EQ(image.bmHeight, scaled(16));
-    DeleteObject(parts.hbmColor);
-    DeleteObject(parts.hbmMask);
+TEST_F(WindowLayoutTest, TheListIsUnsortedWithOneSelectableRow) {
+    const auto style = GetWindowLongW(control("ListBox1"), GWL_STYLE);
+    EXPECT_EQ(style & LBS_SORT, 0);
+    EXPECT_EQ(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL), 0);
 }
 
 }  // namespace
