@@ -26,6 +26,8 @@ constexpr int kCloseGlyphSize = 16;
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = 0;
+constexpr UINT_PTR kRecordsFilePanel = 2;  // the third, whose text stays empty
+constexpr wchar_t kNoRecordsFile[] = L"Файл записей не открыт";
 
 struct WindowKind {
     const wchar_t* className;
@@ -112,6 +114,7 @@ TForm1::TForm1() {
                     form::kLeft, form::kTop, outer.cx, outer.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
     createControls();
+    createRecordsFileTip();
 
     const int dpi = busdesk::win::dpiOfWindow(Form1);
     const SIZE size =
@@ -124,6 +127,32 @@ TForm1::TForm1() {
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
     FormCreate();
+}
+
+// The status bar's third panel names the current records file in its tooltip.
+void TForm1::createRecordsFileTip() {
+    recordsFileTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Form1, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = control("StatusBar1");
+    tool.uId = kRecordsFilePanel;
+    tool.lpszText = const_cast<wchar_t*>(kNoRecordsFile);
+    SendMessageW(recordsFileTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::showRecordsFileTip() {
+    const std::wstring text =
+        State.RecordsFile.isOpen() ? widen(State.RecordsFileName) : std::wstring(kNoRecordsFile);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = control("StatusBar1");
+    tool.uId = kRecordsFilePanel;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(recordsFileTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 TForm1::~TForm1() {
@@ -205,12 +234,23 @@ void TForm1::applyDpi(int dpi) {
 
 // The status bar alone follows the window's edges; every other control keeps its place.
 void TForm1::placeStatusBar() {
+    if (controls_.empty()) {
+        return;  // sized while being made, before its controls exist
+    }
     RECT client;
     GetClientRect(Form1, &client);
     const form::Control& spec = form::control("StatusBar1");
     const int height = scaled(spec.height, dpi_);
-    SetWindowPos(control("StatusBar1"), nullptr, 0, client.bottom - height, client.right, height,
+    HWND statusBar = control("StatusBar1");
+    SetWindowPos(statusBar, nullptr, 0, client.bottom - height, client.right, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = statusBar;
+    tool.uId = kRecordsFilePanel;
+    SendMessageW(statusBar, SB_GETRECT, kRecordsFilePanel, reinterpret_cast<LPARAM>(&tool.rect));
+    SendMessageW(recordsFileTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HFONT TForm1::fontFor(const form::Font& font) {
@@ -389,6 +429,7 @@ HWND TForm1::enterTarget(HWND focused) const {
 
 void TForm1::FormCreate() {
     busdesk::runCommand(*this, State, busdesk::startUp);
+    showRecordsFileTip();
 }
 
 void TForm1::Button1Click() {
@@ -407,10 +448,12 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     busdesk::runCommand(*this, State, busdesk::createRecordsFile);
+    showRecordsFileTip();
 }
 
 void TForm1::Button3Click() {
     busdesk::runCommand(*this, State, busdesk::openRecordsFile);
+    showRecordsFileTip();
 }
 
 void TForm1::Button4Click() {

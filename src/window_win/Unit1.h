@@ -26,6 +26,8 @@ class TForm1 : public busdesk::EnquiryWindow {
     // The control of that name on the form: "Edit1", "ListBox1", "StatusBar1", ...
     HWND control(std::string_view name) const;
     const busdesk::EnquiryState& state() const { return State; }
+    // The tooltip of the status bar's third panel, which names the current records file.
+    HWND recordsFileTip() const { return recordsFileTip_; }
     // The caption of the message and error boxes.
     const std::wstring& boxTitle() const { return boxTitle_; }
 
@@ -63,6 +65,8 @@ class TForm1 : public busdesk::EnquiryWindow {
                                             LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    void createRecordsFileTip();
+    void showRecordsFileTip();
     void applyDpi(int dpi);
     void placeStatusBar();
     void restoreFocus();
@@ -77,6 +81,7 @@ class TForm1 : public busdesk::EnquiryWindow {
     HWND Form1 = nullptr;
     std::vector<HWND> controls_;  // parallel to busdesk::form::controls()
     std::vector<ScaledFont> fonts_;
+    HWND recordsFileTip_ = nullptr;
     HWND focusedControl_ = nullptr;  // while the window is inactive
     HICON closeGlyph_ = nullptr;
     int dpi_ = 96;

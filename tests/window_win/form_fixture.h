@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
+#include <string>
 
 #include "Unit1.h"
 #include "form/form_table.h"
@@ -49,3 +52,15 @@ class FormFixture {
     std::unique_ptr<TForm1> form;
     int dpi = screenDpi();
 };
+
+// What the status bar's third panel says in its tooltip.
+inline std::wstring recordsFileTipText(const TForm1& form) {
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.control("StatusBar1");
+    tool.uId = 2;
+    tool.lpszText = text;
+    SendMessageW(form.recordsFileTip(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}

@@ -201,6 +201,7 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEd
     HWND bar = control("StatusBar1");
     EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
     const auto panels = form::statusPanels();
+    EXPECT_EQ(utf8(recordsFileTipText(*form)), "Файл записей не открыт");
     for (std::size_t part = 0; part < panels.size(); ++part) {
         wchar_t text[256] = {};
         SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));

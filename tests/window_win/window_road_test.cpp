@@ -191,6 +191,7 @@ class Operator {
         require(waitUntil([&] { return IsWindowVisible(control("Button1")) != FALSE; }),
                 "Записать is shown after Create");
         EXPECT_TRUE(std::filesystem::exists(folder_ / road::kRecordsFile));
+        EXPECT_EQ(recordsFileTipText(form_), pathOf(L"trips.dat")) << "the file panel's tooltip";
     }
 
     // The second trip is first refused for its departure, then mended and added with a click;
@@ -277,6 +278,7 @@ class Operator {
         click(control("Button3"));
         confirm(waitForFileDialog(), pathOf(L"missing.dat"));
         answerBox(L"File not found.", true);
+        EXPECT_EQ(utf8(recordsFileTipText(form_)), "Файл записей не открыт");
     }
 
     void createOffersNoName() {
