@@ -1,10 +1,12 @@
 #!/bin/sh
-# What reaches a desk: busdesk.exe imports only Windows' own DLLs, the zip holds it alone, and
+# What reaches a desk: busdesk.exe imports only Windows' own DLLs and carries its manifest (the
+# system's current controls, per-monitor dpi), icon and version; the zip holds it alone; and
 # busdesk-setup.exe, run silently under Wine, installs it under Program Files with its Start
 # menu shortcut and uninstaller, and its uninstaller takes all of that away again.
-# Arguments: the build folder, Wine, objdump. Skipped (77) when the installer was not built.
+# Arguments: the build folder, Wine, objdump, windres. Skipped (77) when the installer was not
+# built.
 set -eu
-build=$1 wine=$2 objdump=$3
+build=$1 wine=$2 objdump=$3 windres=$4
 setup="$build/busdesk-setup.exe"
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -17,6 +19,14 @@ for dll in $imports; do
     esac
 done
 echo "imports: $(echo $imports)"
+
+resources=$("$windres" -i "$build/busdesk.exe" -J coff -O rc)
+has() { printf '%s\n' "$resources" | grep -q -- "$1" || fail "busdesk.exe lacks $2"; }
+has 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' "common controls 6"
+has 'PerMonitorV2' "per-monitor dpi awareness"
+has 'true/pm' "dpi awareness on Windows 7 and 8"
+has 'RT_GROUP_ICON' "its icon"
+has 'VALUE "FileVersion", "' "its version"
 
 [ -f "$setup" ] || { echo "SKIP: no $setup (the target busdesk_setup makes it)"; exit 77; }
 

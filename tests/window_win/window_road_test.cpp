@@ -53,6 +53,7 @@ class Operator {
         search();
         save();
         openAMissingFile();
+        openANameWithoutExtension();
         createOffersNoName();
         closeWithAltC();
     }
@@ -279,6 +280,17 @@ class Operator {
         confirm(waitForFileDialog(), pathOf(L"missing.dat"));
         answerBox(L"File not found.", true);
         EXPECT_EQ(utf8(recordsFileTipText(form_)), "Файл записей не открыт");
+    }
+
+    // A records file named without an extension is opened by its name as typed; the default
+    // extension is added only to names that do not exist.
+    void openANameWithoutExtension() {
+        std::filesystem::copy_file(folder_ / road::kRecordsFile, folder_ / "timetable");
+        click(control("Button3"));
+        confirm(waitForFileDialog(), pathOf(L"timetable"));
+        require(waitUntil([&] { return recordsFileTipText(form_) == pathOf(L"timetable"); }),
+                "the file without an extension is opened");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "timetable.dat"));
     }
 
     void createOffersNoName() {
