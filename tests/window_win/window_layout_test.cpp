@@ -86,7 +86,7 @@ TEST_F(WindowLayoutTest, TheWindowIsTForm1WithTheFormsClientAreaAndPlace) {
     HWND window = form->handle();
     EXPECT_EQ(user_input::classOf(window), L"TForm1");
     EXPECT_EQ(utf8(textOf(window)), form::kCaption);
-    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0) << "the bus icon";
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), ULONG_PTR{0}) << "the bus icon";
 
     RECT client;
     GetClientRect(window, &client);
