@@ -193,7 +193,9 @@ void TForm1::createControls() {
 
 void TForm1::applyDpi(int dpi) {
     dpi_ = dpi;
-    deleteFonts();
+    // The controls let go of the old fonts before these are deleted.
+    std::vector<ScaledFont> oldFonts = std::move(fonts_);
+    fonts_.clear();
     const auto table = form::controls();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const form::Control& spec = table[i];
@@ -203,6 +205,9 @@ void TForm1::applyDpi(int dpi) {
                          scaled(spec.width, dpi), scaled(spec.height, dpi),
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
+    }
+    for (const ScaledFont& each : oldFonts) {
+        DeleteObject(each.handle);
     }
     SendMessageW(control("ListBox1"), LB_SETITEMHEIGHT, 0,
                  MAKELPARAM(scaled(form::kListRowHeight, dpi), 0));
@@ -340,7 +345,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (focused != nullptr && IsChild(Form1, focused)) {
                     focusedControl_ = focused;
                 }
-            } else {
+            } else if (HIWORD(wParam) == 0) {  // not while minimised
                 restoreFocus();
             }
             return 0;
