@@ -3,10 +3,10 @@
 # system's current controls, per-monitor dpi), icon and version; the zip holds it alone; and
 # busdesk-setup.exe, run silently under Wine, installs it under Program Files with its Start
 # menu shortcut and uninstaller, and its uninstaller takes all of that away again.
-# Arguments: the build folder, Wine, objdump, windres. Skipped (77) when the installer was not
-# built.
+# Arguments: the build folder, Wine, objdump, windres, cmake. Skipped (77) when the installer was
+# not built.
 set -eu
-build=$1 wine=$2 objdump=$3 windres=$4
+build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5
 setup="$build/busdesk-setup.exe"
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -31,7 +31,7 @@ has 'VALUE "FileVersion", "' "its version"
 [ -f "$setup" ] || { echo "SKIP: no $setup (the target busdesk_setup makes it)"; exit 77; }
 
 zip=$(ls "$build"/busdesk-*-windows-x86_64.zip)
-[ "$(unzip -Z1 "$zip")" = "busdesk.exe" ] || fail "$zip holds more than busdesk.exe"
+[ "$("$cmake" -E tar tf "$zip")" = "busdesk.exe" ] || fail "$zip holds more than busdesk.exe"
 
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
 program_files=$(unix_path 'C:\Program Files')
