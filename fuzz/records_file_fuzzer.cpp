@@ -3,13 +3,15 @@
 // records load, byte for byte, at most 100 of them; a search lists only route lines of slots
 // that match, in slot order; an add writes right after the last whole record.
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,26 +27,38 @@ using namespace busdesk;
 
 namespace {
 
-// A file in memory, opened again by name as the user's pick would be.
-int memoryFile() {
-    static const int fd = ::memfd_create("records", 0);
+// A file of the fuzzer's own, opened again by name as the user's pick would be. It must have a
+// name: an add to a file that has none fails with "File not found". In memory where there is
+// a memory file system, so that the add's sync costs nothing.
+std::string recordsFileName() {
+    static const std::string name = [] {
+        const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm")
+                                                 ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path();
+        return (folder / ("busdesk-fuzz-" + std::to_string(::getpid()) + ".dat")).string();
+    }();
+    // Registered once the name is made, so that it is still there when the file goes.
+    static const bool removedAtExit =
+        std::atexit([] { std::filesystem::remove(recordsFileName()); }) == 0;
+    (void)removedAtExit;
+    return name;
+}
+
+int recordsFile() {
+    static const int fd = ::open(recordsFileName().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     return fd;
 }
 
-std::string memoryFileName() {
-    return "/proc/self/fd/" + std::to_string(memoryFile());
-}
-
 void setFile(const std::uint8_t* data, std::size_t size) {
-    FUZZ_CHECK(::ftruncate(memoryFile(), 0) == 0);
-    FUZZ_CHECK(::pwrite(memoryFile(), data, size, 0) == static_cast<ssize_t>(size));
+    FUZZ_CHECK(::ftruncate(recordsFile(), 0) == 0);
+    FUZZ_CHECK(::pwrite(recordsFile(), data, size, 0) == static_cast<ssize_t>(size));
 }
 
 std::vector<std::uint8_t> fileBytes() {
     struct stat info {};
-    FUZZ_CHECK(::fstat(memoryFile(), &info) == 0);
+    FUZZ_CHECK(::fstat(recordsFile(), &info) == 0);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    FUZZ_CHECK(::pread(memoryFile(), bytes.data(), bytes.size(), 0) ==
+    FUZZ_CHECK(::pread(recordsFile(), bytes.data(), bytes.size(), 0) ==
                static_cast<ssize_t>(bytes.size()));
     return bytes;
 }
@@ -75,7 +89,7 @@ void checkSearch(support::FakeWindow& window, EnquiryState& state, const std::st
     }
     for (const std::string& error : window.errors) {
         // Cut short at a NUL byte of the part, when the file held one.
-        FUZZ_CHECK(endsWith(error, "' is not a valid integer value") ||
+        FUZZ_CHECK(endsWith(error, "' is not a valid integer value.") ||
                    (error.front() == '\'' && error.find("' is not") == std::string::npos));
     }
     for (const std::string& message : window.messages) {
@@ -105,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     support::FakeWindow window;
     auto state = std::make_unique<EnquiryState>();
     startUp(window, *state);
-    window.answers.push_back(memoryFileName());
+    window.answers.push_back(recordsFileName());
     runCommand(window, *state, openRecordsFile);
 
     const std::size_t whole = fileSize / kRecordSize;

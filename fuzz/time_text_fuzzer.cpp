@@ -168,16 +168,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto rangeD = expectedRange(d);
         const auto rangeA = expectedRange(a);
         if (!rangeD.first) {
-            FUZZ_CHECK(window.errors == std::vector<std::string>{rangeD.second});
+            FUZZ_CHECK(window.errors == std::vector<std::string>{errorBoxText(rangeD.second)});
         } else if (!*rangeD.first) {
             FUZZ_CHECK(window.messages == std::vector<std::string>{message::kBadTime});
         } else if (!rangeA.first) {
-            FUZZ_CHECK(window.errors == std::vector<std::string>{rangeA.second});
+            FUZZ_CHECK(window.errors == std::vector<std::string>{errorBoxText(rangeA.second)});
         } else if (!*rangeA.first) {
             FUZZ_CHECK(window.messages == std::vector<std::string>{message::kBadTime});
         } else {
             FUZZ_CHECK(state->TripCount == 1);
-            FUZZ_CHECK(window.errors == std::vector<std::string>{"File access denied"});
+            FUZZ_CHECK(window.errors == std::vector<std::string>{"File access denied."});
             FUZZ_CHECK(state->TripTable[1].DepartureTime.bytes() == d);
             FUZZ_CHECK(state->TripTable[1].ArrivalTime.bytes() == a);
             FUZZ_CHECK(window.fields[3] == departureText && window.fields[4] == arrivalText);
@@ -203,13 +203,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto range = expectedRange(w);
     if (!range.first || !*range.first) {
         FUZZ_CHECK(window.list.empty() && state->FoundCount == 0);
-        FUZZ_CHECK(range.first ? window.messages.size() == 1
-                               : window.errors == std::vector<std::string>{range.second});
+        FUZZ_CHECK(range.first
+                       ? window.messages.size() == 1
+                       : window.errors == std::vector<std::string>{errorBoxText(range.second)});
         return 0;
     }
     const auto stored = expectedNoLater(state->TripTable[1].ArrivalTime.bytes(), w);
     if (!stored.first) {
-        FUZZ_CHECK(window.errors == std::vector<std::string>{stored.second});
+        FUZZ_CHECK(window.errors == std::vector<std::string>{errorBoxText(stored.second)});
         FUZZ_CHECK(window.list.empty() && state->FoundCount == 0);
     } else {
         FUZZ_CHECK(window.errors.empty());

@@ -29,7 +29,6 @@ class FileHandle {
 
     bool isOpen() const { return file_ != kNoFile; }
     NativeFile native() const { return file_; }
-    FileCalls& calls() const { return *calls_; }
 
     // Closes now and says how that went; the handle is empty afterwards.
     int close() {

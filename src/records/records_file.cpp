@@ -27,7 +27,8 @@ class RangeLock {
             held_ = true;
         }
     }
-    // The lock goes with the file if unlocking fails, so there is nothing more to do then.
+    // Letting go of a lock this file holds fails only when the file itself has failed; the
+    // system drops the lock when the file is closed, and a destructor has no one to tell.
     ~RangeLock() {
         if (held_) {
             calls_.unlock(file_);

@@ -243,6 +243,22 @@ TEST_F(RecordsFileTest, LockThatFailsFailsTheOperationWithItsCode) {
     EXPECT_EQ(readBytes(name), recordsFileBytes(1));
 }
 
+// Names are UTF-8 in the program; the file on disk carries the name the user typed, on Windows
+// as on Linux.
+TEST_F(RecordsFileTest, CyrillicNameIsTheFilesName) {
+    const std::u8string typed = u8"Расписание.dat";
+    const std::filesystem::path onDisk = dir.path() / typed;
+    const std::string name(reinterpret_cast<const char*>(onDisk.u8string().c_str()));
+    RecordsFile file;
+    file.create(name);
+    file.append(numberedTrip(1));
+    EXPECT_EQ(std::filesystem::file_size(onDisk), 780u);
+    RecordsFile again;
+    again.open(name);
+    EXPECT_FALSE(again.load(table, tripCount));
+    EXPECT_EQ(tripCount, 1);
+}
+
 // Two desks of one process lock each other out too: the locks belong to the open file.
 TEST_F(RecordsFileTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
     writeBytes(name, recordsFileBytes(1));

@@ -43,6 +43,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     void kill();  // SIGKILL, at once
+    pid_t pid() const { return pid_; }
     // Reads everything the child said until it ends, then reaps it.
     ChildReport finish();
 

@@ -5,18 +5,22 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "../support/command_fixture.h"
 #include "../support/failing_calls.h"
 #include "child_process.h"
 #include "child_rights.h"
+#include "records/file_handle.h"
 
 namespace busdesk {
 namespace {
@@ -293,6 +297,56 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeKnownTrips) {
     EXPECT_EQ(loads["most seen"], std::to_string(kTrips));
     std::cout << loads["loads"] << " loads while " << kAdders << " desks added " << kTrips
               << " trips, " << loads["bad slots"] << " slots not a whole known trip\n";
+}
+
+volatile sig_atomic_t signalsCaught = 0;
+
+void countSignal(int) {
+    signalsCaught = signalsCaught + 1;
+}
+
+// A signal that arrives while an add waits for another desk's lock interrupts the wait; the
+// add waits again rather than fail.
+TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
+    constexpr int kSignals = 3;
+    support::TempDir dir;
+    const std::string name = dir.file("trips.dat");
+    support::writeBytes(name, support::recordsFileBytes(1));
+    FileCalls& calls = FileCalls::system();
+    NativeFile opened = kNoFile;
+    ASSERT_EQ(calls.openForUpdate(name, opened), 0);
+    const FileHandle otherDesk(calls, opened);
+    ASSERT_EQ(calls.lock(otherDesk.native(), LockKind::Exclusive), 0);
+
+    support::ChildProcess waiting([&](Reporter& out) {
+        struct sigaction action {};
+        action.sa_handler = countSignal;  // and no SA_RESTART: the wait ends with EINTR
+        ::sigaction(SIGUSR1, &action, nullptr);
+        support::FakeWindow window;
+        EnquiryState state;
+        startUp(window, state);
+        window.answers.push_back(name);
+        runCommand(window, state, openRecordsFile);
+        window.typeTrip(numberedTrip(2));
+        runCommand(window, state, addTrip);
+        out.say("signals", std::to_string(signalsCaught));
+        for (const std::string& error : window.errors) {
+            out.say("error", error);
+        }
+    });
+    for (int i = 0; i < kSignals; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(waiting.pid(), SIGUSR1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(1)) << "the add did not wait";
+    ASSERT_EQ(calls.unlock(otherDesk.native()), 0);
+
+    const support::ChildReport report = waiting.finish();
+    ASSERT_TRUE(report.exitedNormally()) << report["exception"];
+    EXPECT_EQ(report["signals"], std::to_string(kSignals));
+    EXPECT_THAT(report.all("error"), IsEmpty());
+    EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(2));
 }
 
 }  // namespace
