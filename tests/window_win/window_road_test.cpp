@@ -32,6 +32,12 @@ struct RoadStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+void emptyFile(const std::filesystem::path& name) {
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    CloseHandle(file);
+}
+
 std::string readFile(const std::filesystem::path& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -40,8 +46,12 @@ std::string readFile(const std::filesystem::path& name) {
 // The operator, on a thread of their own while the window's thread runs its event loop.
 class Operator {
   public:
-    Operator(const TForm1& form, DWORD windowThread, std::filesystem::path folder)
-        : form_(form), thread_(windowThread), folder_(std::move(folder)) {}
+    Operator(const TForm1& form, DWORD windowThread, std::filesystem::path folder,
+             std::string expectedResults)
+        : form_(form),
+          thread_(windowThread),
+          folder_(std::move(folder)),
+          expectedResults_(std::move(expectedResults)) {}
 
     void walkTheRoad() {
         enterDoesNothingBeforeCreate();
@@ -74,9 +84,11 @@ class Operator {
     }
 
   private:
-    static void require(bool holds, const char* what) {
+    void require(bool holds, const char* what) {
         if (!holds) {
-            ADD_FAILURE() << what;
+            HWND box = dialogOf(thread_);
+            ADD_FAILURE() << what
+                          << (box != nullptr ? "; showing: " + utf8(readBox(box).text) : "");
             throw RoadStopped(what);
         }
     }
@@ -131,9 +143,13 @@ class Operator {
         return names;
     }
 
+    // Every file dialog hides the read-only box and can be resized.
     HWND waitForFileDialog() {
         HWND dialog = waitForDialog(thread_);
         require(dialog != nullptr && nameField(dialog) != nullptr, "a file dialog comes up");
+        HWND readOnly = GetDlgItem(dialog, chx1);
+        EXPECT_TRUE(readOnly == nullptr || !IsWindowVisible(readOnly)) << "no read-only box";
+        EXPECT_NE(GetWindowLongW(dialog, GWL_STYLE) & WS_THICKFRAME, 0) << "resizable";
         return dialog;
     }
 
@@ -270,9 +286,20 @@ class Operator {
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(filterNames(dialog), std::vector<std::string>{"Файл данных"});
         confirm(dialog, pathOf(L"results"));  // the default extension makes it results.txt
-        const auto expectedSize = readFile(road::kExpectedResults).size();
+        const auto expectedSize = expectedResults_.size();
         require(waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; }),
                 "Save writes the results file");
+
+        // Saved again over the same file: the dialog asks nothing and the file is rewritten.
+        emptyFile(folder_ / road::kResultsFile);
+        require(sizeOf(road::kResultsFile) == 0, "the results file is emptied");
+        click(control("Button5"));
+        dialog = waitForFileDialog();
+        EXPECT_EQ(textOf(nameField(dialog)), L"results.txt") << "Save offers the last name";
+        confirm(dialog, pathOf(L"results.txt"));
+        const bool rewritten =
+            waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; });
+        require(rewritten, "Save rewrites the results file without a question");
     }
 
     void openAMissingFile() {
@@ -309,6 +336,7 @@ class Operator {
     const TForm1& form_;
     DWORD thread_;
     std::filesystem::path folder_;
+    std::string expectedResults_;
 };
 
 class WindowRoadTest : public ::testing::Test {
@@ -324,15 +352,22 @@ class WindowRoadTest : public ::testing::Test {
     ~WindowRoadTest() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path folder_;
+    // Read before any dialog comes up: while one is up, the current folder is the dialog's.
+    const std::string expectedRecords_ = readFile(road::kExpectedRecords);
+    const std::string expectedResults_ = readFile(road::kExpectedResults);
 };
 
 TEST_F(WindowRoadTest, CreateAddOpenSearchAndSaveAsTheOperatorDoes) {
     FormFixture shown;
-    Operator user(*shown.form, GetCurrentThreadId(), folder_);
+    ASSERT_FALSE(expectedRecords_.empty() || expectedResults_.empty()) << "run from tests/road";
+    Operator user(*shown.form, GetCurrentThreadId(), folder_, expectedResults_);
     std::thread walking([&user] {
         try {
             user.walkTheRoad();
         } catch (const RoadStopped&) {
+            user.leave();
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << failure.what();
             user.leave();
         }
     });
@@ -340,9 +375,9 @@ TEST_F(WindowRoadTest, CreateAddOpenSearchAndSaveAsTheOperatorDoes) {
     walking.join();
 
     EXPECT_EQ(shown.form->handle(), nullptr) << "Alt+C closed the window";
-    EXPECT_TRUE(readFile(folder_ / road::kRecordsFile) == readFile(road::kExpectedRecords))
+    EXPECT_TRUE(readFile(folder_ / road::kRecordsFile) == expectedRecords_)
         << "the records file is not the expected one";
-    EXPECT_TRUE(readFile(folder_ / road::kResultsFile) == readFile(road::kExpectedResults))
+    EXPECT_TRUE(readFile(folder_ / road::kResultsFile) == expectedResults_)
         << "the results file is not the expected one";
 }
 
