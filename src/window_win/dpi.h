@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+// The form is laid out at 96 dpi; on other screens every place, size and font is scaled by the
+// dpi of the monitor the window is on.
+namespace busdesk::win {
+
+inline constexpr int kDesignDpi = 96;
+
+inline int scaled(int pixels, int dpi) {
+    return MulDiv(pixels, dpi, kDesignDpi);
+}
+
+// The window's monitor's dpi where Windows tells it (10, version 1607 and later); the system's
+// dpi before that.
+int dpiOfWindow(HWND window);
+
+// The outer size of a window whose client area has that size, at that dpi.
+SIZE outerSize(SIZE client, DWORD style, DWORD exStyle, int dpi);
+
+}  // namespace busdesk::win

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "Unit1.h"
+#include "form/form_table.h"
+
+// A shown TForm1 for one test. Closing it posts the end of the event loop; that message is taken
+// off the queue so that the next test's loop runs.
+class FormFixture {
+  public:
+    FormFixture() : form(std::make_unique<TForm1>()) { form->show(SW_SHOWNORMAL); }
+    ~FormFixture() {
+        form.reset();
+        MSG leftOver;
+        while (PeekMessageW(&leftOver, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    FormFixture(const FormFixture&) = delete;
+    FormFixture& operator=(const FormFixture&) = delete;
+
+    // The dpi of the display, which the form starts at: 96 unless it says otherwise.
+    static int screenDpi() {
+        HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return dpi;
+    }
+
+    // Tells the form, as the system does, that it now stands on a monitor of that dpi.
+    void moveToMonitorOf(int newDpi) {
+        HWND window = form->handle();
+        RECT suggested{0, 0, MulDiv(busdesk::form::kClientWidth, newDpi, 96),
+                       MulDiv(busdesk::form::kClientHeight, newDpi, 96)};
+        AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+        OffsetRect(&suggested, busdesk::form::kLeft - suggested.left,
+                   busdesk::form::kTop - suggested.top);
+        SendMessageW(form->handle(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        dpi = newDpi;
+    }
+
+    // A length of the 96-dpi form at the form's present dpi.
+    int scaled(int pixels) const { return MulDiv(pixels, dpi, 96); }
+
+    std::unique_ptr<TForm1> form;
+    int dpi = screenDpi();
+};
+
+// What the status bar's third panel says in its tooltip.
+inline std::wstring recordsFileTipText(const TForm1& form) {
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.control("StatusBar1");
+    tool.uId = 2;
+    tool.lpszText = text;
+    SendMessageW(form.recordsFileTip(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}

@@ -1,0 +1,156 @@
+#include "user_input.h"
+
+#include <chrono>
+#include <thread>
+
+namespace user_input {
+
+bool waitUntil(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::wstring textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::string utf8(std::wstring_view text) {
+    const int size = static_cast<int>(text.size());
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring wide(std::string_view utf8) {
+    const int size = static_cast<int>(utf8.size());
+    std::wstring out(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+HWND focusIn(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+HWND dialogOf(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) -> BOOL {
+            if (IsWindowVisible(window) && classOf(window) == L"#32770") {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND waitForDialog(DWORD thread) {
+    HWND dialog = nullptr;
+    waitUntil([&] { return (dialog = dialogOf(thread)) != nullptr; });
+    return dialog;
+}
+
+namespace {
+
+LPARAM keyData(WPARAM key, bool up) {
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), 0));
+    return 1 | scan << 16 | (up ? LPARAM{0xC0000000} : 0);
+}
+
+}  // namespace
+
+void click(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(control, WM_LBUTTONUP, 0, middle);
+}
+
+void type(HWND control, std::wstring_view text) {
+    for (const wchar_t character : text) {
+        PostMessageW(control, WM_CHAR, character, 1);
+    }
+}
+
+void pressKey(HWND control, WPARAM key) {
+    PostMessageW(control, WM_KEYDOWN, key, keyData(key, false));
+    PostMessageW(control, WM_KEYUP, key, keyData(key, true));
+}
+
+void pressAlt(HWND control, wchar_t letter) {
+    constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    PostMessageW(control, WM_SYSCHAR, letter, 1 | kAltDown);
+}
+
+HWND findDescendant(HWND parent, const std::function<bool(HWND)>& wanted) {
+    struct Search {
+        const std::function<bool(HWND)>* wanted;
+        HWND found;
+    } search{&wanted, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* each = reinterpret_cast<Search*>(data);
+            if ((*each->wanted)(window)) {
+                each->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Box readBox(HWND box) {
+    Box seen;
+    seen.title = textOf(box);
+    GetWindowRect(box, &seen.place);
+    findDescendant(box, [&seen](HWND child) {
+        if (classOf(child) != L"Static" || !IsWindowVisible(child)) {
+            return false;
+        }
+        const auto style = GetWindowLongW(child, GWL_STYLE);
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            seen.hasIcon = seen.hasIcon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+        } else if (seen.text.empty()) {
+            seen.text = textOf(child);
+        }
+        return false;
+    });
+    return seen;
+}
+
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+}  // namespace user_input

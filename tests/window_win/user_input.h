@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What a user does to a window on another thread, done with the messages that the mouse and the
+// keyboard send, and what the user sees of it.
+namespace user_input {
+
+// Waits until `done` holds, polling; false when it still does not after `seconds`.
+bool waitUntil(const std::function<bool()>& done, int seconds = 30);
+
+std::wstring textOf(HWND window);
+std::wstring classOf(HWND window);
+std::string utf8(std::wstring_view text);
+std::wstring wide(std::string_view utf8);
+
+// The control that has the keyboard focus in that thread.
+HWND focusIn(DWORD thread);
+
+// The visible dialog (a message box or a file dialog) that the thread shows, or null.
+HWND dialogOf(DWORD thread);
+HWND waitForDialog(DWORD thread);
+
+// A left click at the middle of the control.
+void click(HWND control);
+// Each character as typed.
+void type(HWND control, std::wstring_view text);
+void pressKey(HWND control, WPARAM key);
+// Alt and the letter, as the system passes them to the window.
+void pressAlt(HWND control, wchar_t letter);
+
+// The first descendant for which `wanted` holds, or null.
+HWND findDescendant(HWND parent, const std::function<bool(HWND)>& wanted);
+
+// What a message box shows.
+struct Box {
+    std::wstring title;
+    std::wstring text;
+    bool hasIcon = false;
+    RECT place{};
+};
+Box readBox(HWND box);
+
+// The work area of the monitor the window is on.
+RECT workAreaOf(HWND window);
+
+}  // namespace user_input

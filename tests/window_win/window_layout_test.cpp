@@ -1,0 +1,231 @@
+// The window against the form's table: every control's place, text, font and tab stop, the
+// status bar's panels and the window itself.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "form/form_table.h"
+#include "form_fixture.h"
+#include "user_input.h"
+
+namespace {
+
+namespace form = busdesk::form;
+using user_input::textOf;
+using user_input::utf8;
+
+class WindowLayoutTest : public ::testing::Test, public FormFixture {
+  protected:
+    HWND control(std::string_view name) const { return form->control(name); }
+
+    RECT placeInForm(HWND control) const {
+        RECT place;
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, form->handle(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    }
+
+    LOGFONTW fontOf(HWND control) const {
+        LOGFONTW font{};
+        const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        GetObjectW(handle, sizeof font, &font);
+        return font;
+    }
+
+    COLORREF textColourOf(HWND label) const {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(form->handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label));
+        const COLORREF colour = GetTextColor(dc);
+        DeleteDC(dc);
+        return colour;
+    }
+
+    // The names of the controls that Tab visits, from the first.
+    std::vector<std::string_view> tabWalk() const {
+        std::vector<std::string_view> names;
+        HWND first = GetNextDlgTabItem(form->handle(), nullptr, FALSE);
+        for (HWND at = first; at != nullptr && names.size() <= form::controls().size();) {
+            for (const form::Control& spec : form::controls()) {
+                if (control(spec.name) == at) {
+                    names.push_back(spec.name);
+                }
+            }
+            at = GetNextDlgTabItem(form->handle(), at, FALSE);
+            if (at == first) {
+                break;
+            }
+        }
+        return names;
+    }
+
+    // The table's tab order, without the controls left out.
+    static std::vector<std::string_view> tableTabOrder(std::string_view leftOut) {
+        std::vector<form::Control> focusable;
+        for (const form::Control& spec : form::controls()) {
+            if (spec.tabOrder != form::kNoTabStop && spec.name != leftOut) {
+                focusable.push_back(spec);
+            }
+        }
+        std::sort(focusable.begin(), focusable.end(),
+                  [](const auto& a, const auto& b) { return a.tabOrder < b.tabOrder; });
+        std::vector<std::string_view> names;
+        for (const form::Control& spec : focusable) {
+            names.push_back(spec.name);
+        }
+        return names;
+    }
+};
+
+TEST_F(WindowLayoutTest, TheWindowIsTForm1WithTheFormsClientAreaAndPlace) {
+    HWND window = form->handle();
+    EXPECT_EQ(user_input::classOf(window), L"TForm1");
+    EXPECT_EQ(utf8(textOf(window)), form::kCaption);
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), ULONG_PTR{0}) << "the bus icon";
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, scaled(form::kClientWidth));
+    EXPECT_EQ(client.bottom, scaled(form::kClientHeight));
+
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const RECT work = user_input::workAreaOf(window);
+    const bool fitsAtItsPlace = form::kLeft + (outer.right - outer.left) <= work.right &&
+                                form::kTop + (outer.bottom - outer.top) <= work.bottom;
+    if (fitsAtItsPlace) {
+        EXPECT_EQ(outer.left, form::kLeft);
+        EXPECT_EQ(outer.top, form::kTop);
+    } else {
+        EXPECT_GE(outer.left, work.left);
+        EXPECT_GE(outer.top, work.top);
+        EXPECT_LE(outer.right, work.right);
+        EXPECT_LE(outer.bottom, work.bottom);
+    }
+}
+
+// At the display's dpi, and after the window has been moved to monitors of other dpi.
+class WindowScaleTest : public WindowLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
+    if (GetParam() != dpi) {
+        moveToMonitorOf(GetParam());
+    }
+    for (const form::Control& spec : form::controls()) {
+        SCOPED_TRACE(std::string(spec.name));
+        HWND window = control(spec.name);
+        ASSERT_NE(window, nullptr);
+
+        // The status bar stands along the bottom of the client area, which the table's figures
+        // give for the form's own size; a screen too small for the scaled form makes it smaller.
+        const RECT place = placeInForm(window);
+        RECT client;
+        GetClientRect(form->handle(), &client);
+        const bool alongTheBottom = spec.kind == form::Kind::StatusBar;
+        EXPECT_EQ(place.left, scaled(spec.left));
+        EXPECT_EQ(place.top,
+                  alongTheBottom ? client.bottom - scaled(spec.height) : scaled(spec.top));
+        EXPECT_EQ(place.right - place.left, alongTheBottom ? client.right : scaled(spec.width));
+        EXPECT_EQ(place.bottom - place.top, scaled(spec.height));
+
+        switch (spec.kind) {
+            case form::Kind::Label:
+            case form::Kind::Button:
+            case form::Kind::CloseButton:
+                EXPECT_EQ(utf8(textOf(window)), spec.caption);
+                break;
+            case form::Kind::Edit:
+                EXPECT_EQ(textOf(window), L"") << "emptied at start-up";
+                break;
+            case form::Kind::ListBox:
+                EXPECT_EQ(SendMessageW(window, LB_GETCOUNT, 0, 0), 0);
+                break;
+            case form::Kind::StatusBar:
+                break;
+        }
+
+        const LOGFONTW font = fontOf(window);
+        EXPECT_EQ(utf8(font.lfFaceName), form::kFontFamily);
+        EXPECT_EQ(font.lfHeight, -scaled(spec.font.pixels));
+        EXPECT_EQ(font.lfWeight, spec.font.bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(font.lfItalic != 0, spec.font.italic);
+        if (spec.kind == form::Kind::Label) {
+            EXPECT_EQ(textColourOf(window),
+                      spec.font.maroon ? RGB(128, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+        }
+    }
+
+    HWND bar = control("StatusBar1");
+    int rightEdges[8] = {};
+    const auto parts = SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(rightEdges));
+    ASSERT_EQ(parts, static_cast<LRESULT>(form::statusPanels().size()));
+    int right = 0;
+    for (LRESULT part = 0; part < parts; ++part) {
+        right += form::statusPanels()[static_cast<std::size_t>(part)].width;
+        EXPECT_EQ(rightEdges[part], scaled(right));
+    }
+    EXPECT_EQ(SendMessageW(control("ListBox1"), LB_GETITEMHEIGHT, 0, 0),
+              scaled(form::kListRowHeight));
+
+    // The close glyph is drawn afresh at each size, never stretched.
+    const auto glyph =
+        reinterpret_cast<HICON>(SendMessageW(control("BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0));
+    ICONINFO glyphParts{};
+    ASSERT_TRUE(GetIconInfo(glyph, &glyphParts));
+    BITMAP image{};
+    GetObjectW(glyphParts.hbmColor, sizeof image, &image);
+    EXPECT_EQ(image.bmWidth, scaled(16));
+    EXPECT_EQ(image.bmHeight, scaled(16));
+    DeleteObject(glyphParts.hbmColor);
+    DeleteObject(glyphParts.hbmMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowScaleTest,
+                         ::testing::Values(FormFixture::screenDpi(), 120, 144, 192));
+
+TEST_F(WindowLayoutTest, TabFollowsTheTablesOrderAndSkipsTheHiddenAddButton) {
+    EXPECT_FALSE(IsWindowVisible(control("Button1")));
+    EXPECT_EQ(tabWalk(), tableTabOrder("Button1"));
+
+    form->setAddButtonVisible(true);
+    EXPECT_TRUE(IsWindowVisible(control("Button1")));
+    EXPECT_EQ(tabWalk(), tableTabOrder(""));
+}
+
+TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEdge) {
+    HWND bar = control("StatusBar1");
+    EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
+    const auto panels = form::statusPanels();
+    EXPECT_EQ(utf8(recordsFileTipText(*form)), "Файл записей не открыт");
+    for (std::size_t part = 0; part < panels.size(); ++part) {
+        wchar_t text[256] = {};
+        SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(utf8(text), panels[part].text);
+    }
+
+    // Only the status bar follows the window's edges.
+    RECT outer;
+    GetWindowRect(form->handle(), &outer);
+    SetWindowPos(form->handle(), nullptr, 0, 0, outer.right - outer.left + 100,
+                 outer.bottom - outer.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(form->handle(), &client);
+    const RECT barPlace = placeInForm(bar);
+    EXPECT_EQ(barPlace.bottom, client.bottom);
+    EXPECT_EQ(barPlace.right, client.right);
+    const RECT listPlace = placeInForm(control("ListBox1"));
+    EXPECT_EQ(listPlace.top, scaled(form::control("ListBox1").top));
+}
+
+TEST_F(WindowLayoutTest, TheListIsUnsortedWithOneSelectableRow) {
+    const auto style = GetWindowLongW(control("ListBox1"), GWL_STYLE);
+    EXPECT_EQ(style & LBS_SORT, 0);
+    EXPECT_EQ(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL), 0);
+}
+
+}  // namespace

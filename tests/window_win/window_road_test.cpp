@@ -1,0 +1,384 @@
+// The road of tests/road/road.h through the real window under Wine, as the operator walks it:
+// clicks and keys sent as the mouse and the keyboard send them, the standard dialogs and the
+// boxes answered as they come up. The files it writes must be the expected files that the
+// Linux build's road writes too.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <dlgs.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "event_loop.h"
+#include "form_fixture.h"
+#include "road.h"
+#include "user_input.h"
+
+namespace {
+
+namespace road = busdesk::road;
+using namespace user_input;
+
+// The caption the boxes take from this program's file name, busdesk_window_test.exe.
+constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
+
+struct RoadStopped : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void emptyFile(const std::filesystem::path& name) {
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    CloseHandle(file);
+}
+
+std::string readFile(const std::filesystem::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The operator, on a thread of their own while the window's thread runs its event loop.
+class Operator {
+  public:
+    Operator(const TForm1& form, DWORD windowThread, std::filesystem::path folder,
+             std::string expectedResults)
+        : form_(form),
+          thread_(windowThread),
+          folder_(std::move(folder)),
+          expectedResults_(std::move(expectedResults)) {}
+
+    void walkTheRoad() {
+        enterDoesNothingBeforeCreate();
+        create();
+        for (std::size_t i = 0; i < road::kTrips.size(); ++i) {
+            addTrip(road::kTrips[i], i == 1);
+        }
+        open();
+        search();
+        save();
+        openAMissingFile();
+        openANameWithoutExtension();
+        createOffersNoName();
+        closeWithAltC();
+    }
+
+    // After a failure: every dialog cancelled and the window closed, so that the loop ends.
+    void leave() {
+        waitUntil(
+            [this] {
+                HWND dialog = dialogOf(thread_);
+                if (dialog == nullptr) {
+                    return true;
+                }
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            },
+            10);
+        PostMessageW(form_.handle(), WM_CLOSE, 0, 0);
+    }
+
+  private:
+    void require(bool holds, const char* what) {
+        if (!holds) {
+            HWND box = dialogOf(thread_);
+            ADD_FAILURE() << what
+                          << (box != nullptr ? "; showing: " + utf8(readBox(box).text) : "");
+            throw RoadStopped(what);
+        }
+    }
+
+    HWND control(std::string_view name) const { return form_.control(name); }
+    HWND edit(int number) const { return control("Edit" + std::to_string(number)); }
+
+    void focusBy(HWND control, const char* what) {
+        require(waitUntil([&] { return focusIn(thread_) == control; }), what);
+    }
+
+    // A click into a field. Right after a dialog closes, the system may still be giving the
+    // window back its focus, and with it the control it had; then the operator clicks again.
+    void clickInto(HWND field, const char* what) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(field);
+            if (waitUntil([&] { return focusIn(thread_) == field; }, 2)) {
+                return;
+            }
+        }
+        focusBy(field, what);
+    }
+
+    // Types the text into an empty field.
+    void typeInto(HWND field, std::string_view text) {
+        type(field, wide(text));
+        require(waitUntil([&] { return utf8(textOf(field)) == text; }), "typed text arrives");
+    }
+
+    // The file name field of a standard file dialog.
+    static HWND nameField(HWND dialog) {
+        if (HWND combo = GetDlgItem(dialog, cmb13)) {
+            if (HWND field = findDescendant(combo, [](HWND w) { return classOf(w) == L"Edit"; })) {
+                return field;
+            }
+            return combo;
+        }
+        return GetDlgItem(dialog, edt1);
+    }
+
+    static std::vector<std::string> filterNames(HWND dialog) {
+        HWND types = GetDlgItem(dialog, cmb1);
+        std::vector<std::string> names;
+        const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring name(
+                static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            name.resize(static_cast<std::size_t>(
+                SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()))));
+            names.push_back(utf8(name));
+        }
+        return names;
+    }
+
+    // Every file dialog hides the read-only box and can be resized.
+    HWND waitForFileDialog() {
+        HWND dialog = waitForDialog(thread_);
+        require(dialog != nullptr && nameField(dialog) != nullptr, "a file dialog comes up");
+        HWND readOnly = GetDlgItem(dialog, chx1);
+        EXPECT_TRUE(readOnly == nullptr || !IsWindowVisible(readOnly)) << "no read-only box";
+        EXPECT_NE(GetWindowLongW(dialog, GWL_STYLE) & WS_THICKFRAME, 0) << "resizable";
+        return dialog;
+    }
+
+    void confirm(HWND dialog, std::wstring_view name) {
+        HWND field = nameField(dialog);
+        SetWindowTextW(field, L"");
+        type(field, name);
+        require(waitUntil([&] { return textOf(field) == name; }), "the name is typed");
+        click(GetDlgItem(dialog, IDOK));
+        require(waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }),
+                "the dialog closes");
+    }
+
+    void answerBox(std::wstring_view text, bool errorIcon) {
+        HWND box = waitForDialog(thread_);
+        require(box != nullptr, "a box comes up");
+        const Box seen = readBox(box);
+        EXPECT_EQ(seen.title, kBoxTitle);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.hasIcon, errorIcon);
+        const RECT work = workAreaOf(form_.handle());
+        EXPECT_NEAR((seen.place.left + seen.place.right) / 2, (work.left + work.right) / 2, 1)
+            << "centred on the screen";
+        EXPECT_NEAR((seen.place.top + seen.place.bottom) / 2, (work.top + work.bottom) / 2, 1)
+            << "centred on the screen";
+        click(GetDlgItem(box, IDOK));
+        require(waitUntil([&] { return !IsWindow(box); }), "the box closes");
+    }
+
+    std::uintmax_t sizeOf(std::string_view name) const {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(folder_ / name, missing);
+        return missing ? 0 : size;
+    }
+
+    std::wstring pathOf(std::wstring_view name) const { return (folder_ / name).wstring(); }
+
+    void enterDoesNothingBeforeCreate() {
+        clickInto(edit(1), "a click focuses the number field");
+        type(edit(1), L"1");
+        pressKey(edit(1), VK_RETURN);
+        type(edit(1), L"2");  // arrives after the Enter has been handled
+        require(waitUntil([&] { return textOf(edit(1)) == L"12"; }), "typed text arrives");
+        EXPECT_EQ(dialogOf(thread_), nullptr) << "Enter pressed nothing";
+        type(edit(1), L"\b\b");
+        require(waitUntil([&] { return textOf(edit(1)).empty(); }), "backspace empties it");
+    }
+
+    void create() {
+        click(control("Button2"));
+        HWND dialog = waitForFileDialog();
+        EXPECT_EQ(utf8(textOf(dialog)), "Создать новый файл");
+        EXPECT_EQ(textOf(nameField(dialog)), L"");
+        EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
+        confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
+        require(waitUntil([&] { return IsWindowVisible(control("Button1")) != FALSE; }),
+                "Записать is shown after Create");
+        EXPECT_TRUE(std::filesystem::exists(folder_ / road::kRecordsFile));
+        EXPECT_EQ(recordsFileTipText(form_), pathOf(L"trips.dat")) << "the file panel's tooltip";
+    }
+
+    // The second trip is first refused for its departure, then mended and added with a click;
+    // the others are added with Enter in the arrival field.
+    void addTrip(const road::Trip& trip, bool refusedFirst) {
+        const std::string_view texts[] = {trip.number, trip.type, trip.destination,
+                                          refusedFirst ? "8.00" : trip.departure, trip.arrival};
+        const auto sizeBefore = sizeOf(road::kRecordsFile);
+        clickInto(edit(1), "a click focuses the number field");
+        for (int field = 1; field <= 5; ++field) {
+            typeInto(edit(field), texts[field - 1]);
+            if (field < 5) {
+                pressKey(edit(field), VK_TAB);
+                focusBy(edit(field + 1), "Tab goes to the next trip field");
+            }
+        }
+        pressKey(edit(5), VK_RETURN);
+        if (refusedFirst) {
+            answerBox(L"Неверно заданно время", false);
+            focusBy(edit(5), "a refused trip leaves the focus where it was");
+            EXPECT_EQ(utf8(textOf(edit(1))), trip.number) << "a refused trip keeps the fields";
+            clickInto(edit(4), "a click focuses the departure field");
+            pressKey(edit(4), VK_END);
+            type(edit(4), std::wstring(4, L'\b'));
+            typeInto(edit(4), trip.departure);
+            click(control("Button1"));
+        }
+        require(waitUntil([&] {
+                    for (int field = 1; field <= 5; ++field) {
+                        if (!textOf(edit(field)).empty()) {
+                            return false;
+                        }
+                    }
+                    return true;
+                }),
+                "an added trip empties the five fields");
+        focusBy(edit(1), "after an added trip the focus is back in the number field");
+        EXPECT_EQ(sizeOf(road::kRecordsFile), sizeBefore + 780);
+    }
+
+    void open() {
+        click(control("Button3"));
+        HWND dialog = waitForFileDialog();
+        EXPECT_NE(utf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
+        EXPECT_EQ(textOf(nameField(dialog)), L"trips.dat") << "Open offers the last name";
+        confirm(dialog, pathOf(L"trips.dat"));
+    }
+
+    void search() {
+        clickInto(edit(6), "a click focuses the destination");
+        typeInto(edit(6), road::kWantedDestination);
+        pressKey(edit(6), VK_TAB);
+        focusBy(edit(7), "Tab goes to the time");
+        typeInto(edit(7), road::kWantedTime);
+        pressKey(edit(7), VK_RETURN);  // presses "Обработать данные"
+        HWND list = control("ListBox1");
+        require(waitUntil([&] {
+                    return SendMessageW(list, LB_GETCOUNT, 0, 0) ==
+                           static_cast<LRESULT>(road::kRouteLines.size());
+                }),
+                "the search lists the route lines");
+        for (std::size_t i = 0; i < road::kRouteLines.size(); ++i) {
+            wchar_t line[512] = {};
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            EXPECT_EQ(utf8(line), road::kRouteLines[i]);
+        }
+    }
+
+    void save() {
+        pressKey(edit(7), VK_TAB);
+        focusBy(control("Button4"), "Tab goes on to Обработать данные");
+        pressKey(control("Button4"), VK_TAB);
+        focusBy(control("Button5"), "and on to Сохранить");
+        pressKey(control("Button5"), VK_RETURN);  // Enter on a focused button presses it
+        HWND dialog = waitForFileDialog();
+        EXPECT_EQ(filterNames(dialog), std::vector<std::string>{"Файл данных"});
+        confirm(dialog, pathOf(L"results"));  // the default extension makes it results.txt
+        const auto expectedSize = expectedResults_.size();
+        require(waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; }),
+                "Save writes the results file");
+
+        // Saved again over the same file: the dialog asks nothing and the file is rewritten.
+        emptyFile(folder_ / road::kResultsFile);
+        require(sizeOf(road::kResultsFile) == 0, "the results file is emptied");
+        click(control("Button5"));
+        dialog = waitForFileDialog();
+        EXPECT_EQ(textOf(nameField(dialog)), L"results.txt") << "Save offers the last name";
+        confirm(dialog, pathOf(L"results.txt"));
+        const bool rewritten =
+            waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; });
+        require(rewritten, "Save rewrites the results file without a question");
+    }
+
+    void openAMissingFile() {
+        click(control("Button3"));
+        confirm(waitForFileDialog(), pathOf(L"missing.dat"));
+        answerBox(L"File not found.", true);
+        EXPECT_EQ(utf8(recordsFileTipText(form_)), "Файл записей не открыт");
+    }
+
+    // A records file named without an extension is opened by its name as typed; the default
+    // extension is added only to names that do not exist.
+    void openANameWithoutExtension() {
+        std::filesystem::copy_file(folder_ / road::kRecordsFile, folder_ / "timetable");
+        click(control("Button3"));
+        confirm(waitForFileDialog(), pathOf(L"timetable"));
+        require(waitUntil([&] { return recordsFileTipText(form_) == pathOf(L"timetable"); }),
+                "the file without an extension is opened");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "timetable.dat"));
+    }
+
+    void createOffersNoName() {
+        click(control("Button2"));
+        HWND dialog = waitForFileDialog();
+        EXPECT_EQ(textOf(nameField(dialog)), L"") << "Create never offers the last name";
+        click(GetDlgItem(dialog, IDCANCEL));
+        require(waitUntil([&] { return !IsWindow(dialog); }), "the dialog is cancelled");
+    }
+
+    void closeWithAltC() {
+        clickInto(edit(1), "a click focuses the number field");
+        pressAlt(edit(1), L'c');
+    }
+
+    const TForm1& form_;
+    DWORD thread_;
+    std::filesystem::path folder_;
+    std::string expectedResults_;
+};
+
+class WindowRoadTest : public ::testing::Test {
+  protected:
+    WindowRoadTest() {
+        wchar_t temp[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, temp);
+        folder_ = std::filesystem::path(temp) /
+                  (L"busdesk-окно-" + std::to_wstring(GetCurrentProcessId()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~WindowRoadTest() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+    // Read before any dialog comes up: while one is up, the current folder is the dialog's.
+    const std::string expectedRecords_ = readFile(road::kExpectedRecords);
+    const std::string expectedResults_ = readFile(road::kExpectedResults);
+};
+
+TEST_F(WindowRoadTest, CreateAddOpenSearchAndSaveAsTheOperatorDoes) {
+    FormFixture shown;
+    ASSERT_FALSE(expectedRecords_.empty() || expectedResults_.empty()) << "run from tests/road";
+    Operator user(*shown.form, GetCurrentThreadId(), folder_, expectedResults_);
+    std::thread walking([&user] {
+        try {
+            user.walkTheRoad();
+        } catch (const RoadStopped&) {
+            user.leave();
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << failure.what();
+            user.leave();
+        }
+    });
+    busdesk::win::runEventLoop(*shown.form);
+    walking.join();
+
+    EXPECT_EQ(shown.form->handle(), nullptr) << "Alt+C closed the window";
+    EXPECT_TRUE(readFile(folder_ / road::kRecordsFile) == expectedRecords_)
+        << "the records file is not the expected one";
+    EXPECT_TRUE(readFile(folder_ / road::kResultsFile) == expectedResults_)
+        << "the results file is not the expected one";
+}
+
+}  // namespace
