@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -299,6 +301,27 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeKnownTrips) {
               << " trips, " << loads["bad slots"] << " slots not a whole known trip\n";
 }
 
+// Whether somebody waits for a lock on the file `name`, as /proc/locks tells: a waiter's line
+// holds "->", and every line the file's device and inode number ("08:01:1234").
+bool waitsForALock(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 volatile sig_atomic_t signalsCaught = 0;
 
 void countSignal(int) {
@@ -334,11 +357,13 @@ TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
             out.say("error", error);
         }
     });
+    // Each signal lands while the add waits: the system's table of locks shows it waiting.
     for (int i = 0; i < kSignals; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(waitsForALock(name)) << "the add never waited for the lock";
         ::kill(waiting.pid(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitsForALock(name)) << "the add stopped waiting";
     EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(1)) << "the add did not wait";
     ASSERT_EQ(calls.unlock(otherDesk.native()), 0);
 
