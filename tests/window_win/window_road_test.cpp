@@ -32,9 +32,11 @@ struct RoadStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Shared as the program shares it, which keeps its results file open after a Save.
 void emptyFile(const std::filesystem::path& name) {
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     CloseHandle(file);
 }
 
