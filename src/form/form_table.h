@@ -62,6 +62,9 @@ struct StatusPanel {
 // Left to right; their texts never change.
 std::span<const StatusPanel> statusPanels();
 
+// The third panel's tooltip while no records file is open; otherwise it names the file.
+inline constexpr std::string_view kNoRecordsFileTip = "Файл записей не открыт";
+
 struct FileFilter {
     std::string_view name;     // "Файл данных"
     std::string_view pattern;  // "*.dat"

@@ -14,8 +14,9 @@ namespace busdesk {
 
 namespace {
 
+// The seam keeps every system's open file as an integer; on Windows it holds a handle.
 HANDLE handleOf(NativeFile file) {
-    return reinterpret_cast<HANDLE>(file);
+    return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 
 OVERLAPPED at(std::int64_t offset) {

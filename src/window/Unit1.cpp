@@ -157,7 +157,7 @@ void TForm1::showRecordsFileTip() {
     if (recordsFilePanel_ != nullptr) {
         recordsFilePanel_->setToolTip(State.RecordsFile.isOpen()
                                           ? QFile::decodeName(State.RecordsFileName.c_str())
-                                          : QStringLiteral("Файл записей не открыт"));
+                                          : fromUtf8(form::kNoRecordsFileTip));
     }
 }
 

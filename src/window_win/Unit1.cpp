@@ -27,7 +27,6 @@ constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = 0;
 constexpr UINT_PTR kRecordsFilePanel = 2;  // the third, whose text stays empty
-constexpr wchar_t kNoRecordsFile[] = L"Файл записей не открыт";
 
 struct WindowKind {
     const wchar_t* className;
@@ -140,13 +139,14 @@ void TForm1::createRecordsFileTip() {
     tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = control("StatusBar1");
     tool.uId = kRecordsFilePanel;
-    tool.lpszText = const_cast<wchar_t*>(kNoRecordsFile);
+    std::wstring tip = widen(form::kNoRecordsFileTip);
+    tool.lpszText = tip.data();
     SendMessageW(recordsFileTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm1::showRecordsFileTip() {
     const std::wstring text =
-        State.RecordsFile.isOpen() ? widen(State.RecordsFileName) : std::wstring(kNoRecordsFile);
+        widen(State.RecordsFile.isOpen() ? State.RecordsFileName : form::kNoRecordsFileTip);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = control("StatusBar1");
