@@ -13,9 +13,9 @@
 
 #include "Unit1.h"
 #include "form/app_title.h"
-#include "modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/trips.h"
+#include "window_test_case.h"
 
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
@@ -33,22 +33,10 @@ QString qt(const std::string& name) {
 
 }  // namespace
 
-class WindowCommandsTest : public QObject {
+class WindowCommandsTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        modals_ = std::make_unique<ModalAnswers>();
-    }
-
-    // Every modal window the test expected came, and no other.
-    void cleanup() {
-        QCOMPARE(modals_->unexpected, QStringList());
-        QCOMPARE(modals_->unanswered(), std::size_t{0});
-        modals_.reset();
-        dir_.reset();
-    }
 
     void createAddsTheDefaultSuffixAndShowsTheAddButton() {
         TForm1 form;
@@ -292,10 +280,6 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(panel->toolTip(), QStringLiteral("Файл записей не открыт"));
         QCOMPARE(panel->text(), QString());
     }
-
-  private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ModalAnswers> modals_;
 };
 
 QTEST_MAIN(WindowCommandsTest)

@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "modal_answers.h"
 #include "qt_russian.h"
 #include "support/temp_dir.h"
 #include "support/trips.h"
+#include "window_test_case.h"
 
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
@@ -71,23 +71,11 @@ QString detail(QFileDialog* dialog, const QString& name, int column) {
 
 }  // namespace
 
-class WindowDialogsTest : public QObject {
+class WindowDialogsTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
     void initTestCase() { installQtRussian(translator_); }
-
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        modals_ = std::make_unique<ModalAnswers>();
-    }
-
-    void cleanup() {
-        QCOMPARE(modals_->unexpected, QStringList());
-        QCOMPARE(modals_->unanswered(), std::size_t{0});
-        modals_.reset();
-        dir_.reset();
-    }
 
     // After Open of trips.dat, Create comes up with an empty name in the same folder, and
     // Enter on the empty name empties nothing.
@@ -214,8 +202,6 @@ class WindowDialogsTest : public QObject {
 
   private:
     QTranslator translator_;
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ModalAnswers> modals_;
 };
 
 QTEST_MAIN(WindowDialogsTest)

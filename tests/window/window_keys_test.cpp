@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "modal_answers.h"
 #include "support/temp_dir.h"
+#include "window_test_case.h"
 
 using busdesk::support::TempDir;
 
@@ -57,21 +57,10 @@ void typeTrip(TForm1& form, const QStringList& fields) {
 
 }  // namespace
 
-class WindowKeysTest : public QObject {
+class WindowKeysTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        modals_ = std::make_unique<ModalAnswers>();
-    }
-
-    void cleanup() {
-        QCOMPARE(modals_->unexpected, QStringList());
-        QCOMPARE(modals_->unanswered(), std::size_t{0});
-        modals_.reset();
-        dir_.reset();
-    }
 
     void enterPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("button");
@@ -178,10 +167,6 @@ class WindowKeysTest : public QObject {
         QCOMPARE(form.ListBox1->item(0)->text(),
                  QStringLiteral("Извените, ничего подходящего на сегодня нет"));
     }
-
-  private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ModalAnswers> modals_;
 };
 
 QTEST_MAIN(WindowKeysTest)
