@@ -34,4 +34,11 @@ class FileError : public std::runtime_error {
     int code_;
 };
 
+// Throws the failure with that code; 0, success, passes.
+inline void throwIfFailed(int failure) {
+    if (failure != 0) {
+        throw FileError(failure);
+    }
+}
+
 }  // namespace busdesk

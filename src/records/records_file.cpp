@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
-void check(int failure) {
-    if (failure != 0) {
-        throw FileError(failure);
-    }
-}
-
 // Holds the file's lock range for one operation. A file system without locks lets the
 // operation go ahead unlocked.
 class RangeLock {
@@ -23,7 +17,7 @@ class RangeLock {
     RangeLock(FileCalls& calls, NativeFile file, LockKind kind) : calls_(calls), file_(file) {
         const int outcome = calls_.lock(file_, kind);
         if (outcome != kCannotLock) {
-            check(outcome);
+            throwIfFailed(outcome);
             held_ = true;
         }
     }
@@ -49,7 +43,8 @@ void RecordsFile::openWith(const std::string& name, bool create) {
     file_.reset();
     position_ = 0;
     NativeFile opened = kNoFile;
-    check(create ? calls_.createEmpty(name, true, opened) : calls_.openForUpdate(name, opened));
+    throwIfFailed(create ? calls_.createEmpty(name, true, opened)
+                         : calls_.openForUpdate(name, opened));
     file_ = FileHandle(calls_, opened);
 }
 
@@ -63,7 +58,7 @@ void RecordsFile::open(const std::string& name) {
 
 std::int64_t RecordsFile::wholeRecords() {
     std::int64_t bytes = 0;
-    check(calls_.size(file_.native(), bytes));
+    throwIfFailed(calls_.size(file_.native(), bytes));
     return bytes / kRecordBytes;
 }
 
@@ -74,15 +69,15 @@ void RecordsFile::append(const TTripRecord& trip) {
     const RangeLock lock(calls_, file_.native(), LockKind::Exclusive);
     // A file deleted, or replaced by another renamed over it, would take the trip with it.
     bool named = false;
-    check(calls_.stillHasName(file_.native(), named));
+    throwIfFailed(calls_.stillHasName(file_.native(), named));
     if (!named) {
         throw FileError(file_code::kFileNotFound);
     }
     const std::int64_t slot = wholeRecords();
     const Transfer written =
         calls_.writeAt(file_.native(), &trip, sizeof trip, slot * kRecordBytes);
-    check(written.failure);
-    check(calls_.sync(file_.native()));
+    throwIfFailed(written.failure);
+    throwIfFailed(calls_.sync(file_.native()));
     position_ = slot + 1;
 }
 
@@ -106,7 +101,7 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     const auto arrived = static_cast<std::int32_t>(read.done / kRecordSize);
     tripCount += arrived;
     position_ += arrived;
-    check(read.failure);
+    throwIfFailed(read.failure);
     return available > wanted;
 }
 
