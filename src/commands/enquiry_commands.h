@@ -21,13 +21,16 @@ void searchRoutes(EnquiryWindow& window, EnquiryState& state);  // "Обрабо
 void saveResults(EnquiryWindow& window, EnquiryState& state);  // "Сохранить"
 
 // Runs a command and shows any failure it throws in the error box, its text made as the box
-// shows it, so that nothing escapes into the window's event loop.
+// shows it, so that nothing escapes into the window's event loop. Returns false when the
+// command ended in a failure.
 template <typename Command>
-void runCommand(EnquiryWindow& window, EnquiryState& state, Command command) {
+bool runCommand(EnquiryWindow& window, EnquiryState& state, Command command) {
     try {
         command(window, state);
+        return true;
     } catch (const std::exception& failure) {
         window.showError(errorBoxText(failure.what()));
+        return false;
     }
 }
 

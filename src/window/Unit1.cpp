@@ -131,10 +131,9 @@ void TForm1::FormCreate() {
 }
 void TForm1::Button1Click() {
     const std::int32_t tripsBefore = State.TripCount;
-    busdesk::runCommand(*this, State, busdesk::addTrip);
     // A stored trip empties the fields: the next one is typed from the bus number on. A
     // refused or failed trip leaves the focus where the operator was.
-    if (State.TripCount > tripsBefore && Edit1->text().isEmpty()) {
+    if (busdesk::runCommand(*this, State, busdesk::addTrip) && State.TripCount > tripsBefore) {
         Edit1->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -176,17 +176,17 @@ void TForm1::createControls() {
     controls_.assign(table.size(), nullptr);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const std::size_t i : creationOrder()) {
-        const form::Control& spec = table[i];
-        const WindowKind kind = windowKind(spec.kind);
+        const form::Control& entry = table[i];
+        const WindowKind kind = windowKind(entry.kind);
         const auto id = static_cast<INT_PTR>(kFirstControlId + i);
-        controls_[i] = CreateWindowExW(kind.exStyle, kind.className, widen(spec.caption).c_str(),
-                                       kind.style, spec.left, spec.top, spec.width, spec.height,
+        controls_[i] = CreateWindowExW(kind.exStyle, kind.className, widen(entry.caption).c_str(),
+                                       kind.style, entry.left, entry.top, entry.width, entry.height,
                                        Form1, reinterpret_cast<HMENU>(id), instance, nullptr);
     }
     // The operator may type any length; the system's default stops at 32,767 characters.
-    for (const form::Control& spec : table) {
-        if (spec.kind == form::Kind::Edit) {
-            SendMessageW(control(spec.name), EM_SETLIMITTEXT, 0, 0);
+    for (const form::Control& entry : table) {
+        if (entry.kind == form::Kind::Edit) {
+            SendMessageW(control(entry.name), EM_SETLIMITTEXT, 0, 0);
         }
     }
 }
@@ -198,11 +198,11 @@ void TForm1::applyDpi(int dpi) {
     fonts_.clear();
     const auto table = form::controls();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const form::Control& spec = table[i];
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(spec.font)), TRUE);
-        if (spec.kind != form::Kind::StatusBar) {
-            SetWindowPos(controls_[i], nullptr, scaled(spec.left, dpi), scaled(spec.top, dpi),
-                         scaled(spec.width, dpi), scaled(spec.height, dpi),
+        const form::Control& entry = table[i];
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(entry.font)), TRUE);
+        if (entry.kind != form::Kind::StatusBar) {
+            SetWindowPos(controls_[i], nullptr, scaled(entry.left, dpi), scaled(entry.top, dpi),
+                         scaled(entry.width, dpi), scaled(entry.height, dpi),
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
@@ -244,8 +244,8 @@ void TForm1::placeStatusBar() {
     }
     RECT client;
     GetClientRect(Form1, &client);
-    const form::Control& spec = form::control("StatusBar1");
-    const int height = scaled(spec.height, dpi_);
+    const form::Control& entry = form::control("StatusBar1");
+    const int height = scaled(entry.height, dpi_);
     HWND statusBar = control("StatusBar1");
     SetWindowPos(statusBar, nullptr, 0, client.bottom - height, client.right, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -290,7 +290,7 @@ HWND TForm1::control(std::string_view name) const {
     return nullptr;
 }
 
-const form::Control* TForm1::specOf(HWND window) const {
+const form::Control* TForm1::entryOf(HWND window) const {
     const auto found = std::find(controls_.begin(), controls_.end(), window);
     if (window == nullptr || found == controls_.end()) {
         return nullptr;
@@ -325,10 +325,10 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_CTLCOLORSTATIC: {
-            const form::Control* spec = specOf(reinterpret_cast<HWND>(lParam));
-            if (spec != nullptr && spec->kind == form::Kind::Label) {
+            const form::Control* entry = entryOf(reinterpret_cast<HWND>(lParam));
+            if (entry != nullptr && entry->kind == form::Kind::Label) {
                 auto* dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, spec->font.maroon ? kMaroon : GetSysColor(COLOR_WINDOWTEXT));
+                SetTextColor(dc, entry->font.maroon ? kMaroon : GetSysColor(COLOR_WINDOWTEXT));
                 SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }
@@ -378,21 +378,21 @@ void TForm1::restoreFocus() {
 }
 
 void TForm1::buttonClicked(HWND button) {
-    const form::Control* spec = specOf(button);
-    if (spec == nullptr) {
+    const form::Control* entry = entryOf(button);
+    if (entry == nullptr) {
         return;
     }
-    if (spec->name == "Button1") {
+    if (entry->name == "Button1") {
         Button1Click();
-    } else if (spec->name == "Button2") {
+    } else if (entry->name == "Button2") {
         Button2Click();
-    } else if (spec->name == "Button3") {
+    } else if (entry->name == "Button3") {
         Button3Click();
-    } else if (spec->name == "Button4") {
+    } else if (entry->name == "Button4") {
         Button4Click();
-    } else if (spec->name == "Button5") {
+    } else if (entry->name == "Button5") {
         Button5Click();
-    } else if (spec->kind == form::Kind::CloseButton) {
+    } else if (entry->kind == form::Kind::CloseButton) {
         SendMessageW(Form1, WM_CLOSE, 0, 0);
     }
 }
@@ -415,17 +415,17 @@ bool TForm1::handleKey(MSG& message) {
 // Enter on a push button presses it; in the five trip fields it presses "Записать" while that
 // is shown; in the two search fields it presses "Обработать данные".
 HWND TForm1::enterTarget(HWND focused) const {
-    const form::Control* spec = specOf(focused);
-    if (spec == nullptr) {
+    const form::Control* entry = entryOf(focused);
+    if (entry == nullptr) {
         return nullptr;
     }
-    if (spec->kind == form::Kind::Button || spec->kind == form::Kind::CloseButton) {
+    if (entry->kind == form::Kind::Button || entry->kind == form::Kind::CloseButton) {
         return focused;
     }
     if (focused == edit(busdesk::Field::Edit6) || focused == edit(busdesk::Field::Edit7)) {
         return control("Button4");
     }
-    if (spec->kind == form::Kind::Edit) {
+    if (entry->kind == form::Kind::Edit) {
         HWND addButton = control("Button1");
         return IsWindowVisible(addButton) ? addButton : nullptr;
     }
@@ -439,14 +439,8 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     const auto tripsBefore = State.TripCount;
-    bool finished = false;
-    busdesk::runCommand(*this, State,
-                        [&finished](busdesk::EnquiryWindow& window, busdesk::EnquiryState& state) {
-                            busdesk::addTrip(window, state);
-                            finished = true;
-                        });
     // The next trip is typed at once; a refused or failed one leaves the focus where it was.
-    if (finished && State.TripCount > tripsBefore) {
+    if (busdesk::runCommand(*this, State, busdesk::addTrip) && State.TripCount > tripsBefore) {
         SetFocus(edit(busdesk::Field::Edit1));
     }
 }

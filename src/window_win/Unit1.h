@@ -75,7 +75,7 @@ class TForm1 : public busdesk::EnquiryWindow {
     HWND edit(busdesk::Field field) const;
     HFONT fontFor(const busdesk::form::Font& font);
     void deleteFonts();
-    const busdesk::form::Control* specOf(HWND control) const;
+    const busdesk::form::Control* entryOf(HWND control) const;
 
     busdesk::EnquiryState State;
     HWND Form1 = nullptr;

@@ -51,9 +51,9 @@ class WindowLayoutTest : public ::testing::Test, public FormFixture {
         std::vector<std::string_view> names;
         HWND first = GetNextDlgTabItem(form->handle(), nullptr, FALSE);
         for (HWND at = first; at != nullptr && names.size() <= form::controls().size();) {
-            for (const form::Control& spec : form::controls()) {
-                if (control(spec.name) == at) {
-                    names.push_back(spec.name);
+            for (const form::Control& entry : form::controls()) {
+                if (control(entry.name) == at) {
+                    names.push_back(entry.name);
                 }
             }
             at = GetNextDlgTabItem(form->handle(), at, FALSE);
@@ -67,16 +67,16 @@ class WindowLayoutTest : public ::testing::Test, public FormFixture {
     // The table's tab order, without the controls left out.
     static std::vector<std::string_view> tableTabOrder(std::string_view leftOut) {
         std::vector<form::Control> focusable;
-        for (const form::Control& spec : form::controls()) {
-            if (spec.tabOrder != form::kNoTabStop && spec.name != leftOut) {
-                focusable.push_back(spec);
+        for (const form::Control& entry : form::controls()) {
+            if (entry.tabOrder != form::kNoTabStop && entry.name != leftOut) {
+                focusable.push_back(entry);
             }
         }
         std::sort(focusable.begin(), focusable.end(),
                   [](const auto& a, const auto& b) { return a.tabOrder < b.tabOrder; });
         std::vector<std::string_view> names;
-        for (const form::Control& spec : focusable) {
-            names.push_back(spec.name);
+        for (const form::Control& entry : focusable) {
+            names.push_back(entry.name);
         }
         return names;
     }
@@ -116,9 +116,9 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
     if (GetParam() != dpi) {
         moveToMonitorOf(GetParam());
     }
-    for (const form::Control& spec : form::controls()) {
-        SCOPED_TRACE(std::string(spec.name));
-        HWND window = control(spec.name);
+    for (const form::Control& entry : form::controls()) {
+        SCOPED_TRACE(std::string(entry.name));
+        HWND window = control(entry.name);
         ASSERT_NE(window, nullptr);
 
         // The status bar stands along the bottom of the client area, which the table's figures
@@ -126,18 +126,18 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         const RECT place = placeInForm(window);
         RECT client;
         GetClientRect(form->handle(), &client);
-        const bool alongTheBottom = spec.kind == form::Kind::StatusBar;
-        EXPECT_EQ(place.left, scaled(spec.left));
+        const bool alongTheBottom = entry.kind == form::Kind::StatusBar;
+        EXPECT_EQ(place.left, scaled(entry.left));
         EXPECT_EQ(place.top,
-                  alongTheBottom ? client.bottom - scaled(spec.height) : scaled(spec.top));
-        EXPECT_EQ(place.right - place.left, alongTheBottom ? client.right : scaled(spec.width));
-        EXPECT_EQ(place.bottom - place.top, scaled(spec.height));
+                  alongTheBottom ? client.bottom - scaled(entry.height) : scaled(entry.top));
+        EXPECT_EQ(place.right - place.left, alongTheBottom ? client.right : scaled(entry.width));
+        EXPECT_EQ(place.bottom - place.top, scaled(entry.height));
 
-        switch (spec.kind) {
+        switch (entry.kind) {
             case form::Kind::Label:
             case form::Kind::Button:
             case form::Kind::CloseButton:
-                EXPECT_EQ(utf8(textOf(window)), spec.caption);
+                EXPECT_EQ(utf8(textOf(window)), entry.caption);
                 break;
             case form::Kind::Edit:
                 EXPECT_EQ(textOf(window), L"") << "emptied at start-up";
@@ -151,12 +151,12 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
 
         const LOGFONTW font = fontOf(window);
         EXPECT_EQ(utf8(font.lfFaceName), form::kFontFamily);
-        EXPECT_EQ(font.lfHeight, -scaled(spec.font.pixels));
-        EXPECT_EQ(font.lfWeight, spec.font.bold ? FW_BOLD : FW_NORMAL);
-        EXPECT_EQ(font.lfItalic != 0, spec.font.italic);
-        if (spec.kind == form::Kind::Label) {
+        EXPECT_EQ(font.lfHeight, -scaled(entry.font.pixels));
+        EXPECT_EQ(font.lfWeight, entry.font.bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(font.lfItalic != 0, entry.font.italic);
+        if (entry.kind == form::Kind::Label) {
             EXPECT_EQ(textColourOf(window),
-                      spec.font.maroon ? RGB(128, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+                      entry.font.maroon ? RGB(128, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
         }
     }
 
