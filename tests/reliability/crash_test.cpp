@@ -32,22 +32,17 @@ constexpr int kFreshFileAt = 80;  // trips in the file; a fresh one before the t
 // Opens the file as the user would and adds the next numbered trips one after another,
 // telling the parent of each add once it has returned.
 void addTripsUntilKilled(const std::string& name, Reporter& out) {
-    support::FakeWindow window;
-    EnquiryState state;
-    startUp(window, state);
-    window.answers.push_back(name);
-    runCommand(window, state, openRecordsFile);
-    if (!window.errors.empty()) {
-        out.say("error", window.errors.front());
+    support::WorkingDesk desk;
+    desk.open(name);
+    if (!desk.window.errors.empty()) {
+        out.say("error", desk.window.errors.front());
         return;
     }
-    out.say("loaded", std::to_string(state.TripCount));
-    for (int i = state.TripCount + 1; i <= kTripSlots; ++i) {
-        const TTripRecord trip = numberedTrip(i);
-        window.typeTrip(trip);
-        runCommand(window, state, addTrip);
-        if (!window.errors.empty()) {
-            out.say("error", window.errors.front());
+    out.say("loaded", std::to_string(desk.state.TripCount));
+    for (int i = desk.state.TripCount + 1; i <= kTripSlots; ++i) {
+        desk.add(numberedTrip(i));
+        if (!desk.window.errors.empty()) {
+            out.say("error", desk.window.errors.front());
             return;
         }
         out.say("added", std::to_string(i));
@@ -57,16 +52,14 @@ void addTripsUntilKilled(const std::string& name, Reporter& out) {
 // The trips in the file as a fresh Open loads them; fails the test on a failure or on a record
 // that is not the numbered trip of its slot.
 int loadAndCheck(const std::string& name) {
-    support::FakeWindow window;
-    EnquiryState state;
-    startUp(window, state);
-    window.answers.push_back(name);
-    runCommand(window, state, openRecordsFile);
-    EXPECT_THAT(window.errors, IsEmpty());
-    for (int i = 1; i <= state.TripCount; ++i) {
-        EXPECT_EQ(recordImage(state.TripTable[i]), recordImage(numberedTrip(i))) << "slot " << i;
+    support::WorkingDesk desk;
+    desk.open(name);
+    EXPECT_THAT(desk.window.errors, IsEmpty());
+    for (int i = 1; i <= desk.state.TripCount; ++i) {
+        EXPECT_EQ(recordImage(desk.state.TripTable[i]), recordImage(numberedTrip(i)))
+            << "slot " << i;
     }
-    return state.TripCount;
+    return desk.state.TripCount;
 }
 
 void appendTornRecord(const std::string& name, std::size_t bytes) {
@@ -164,14 +157,10 @@ TEST(CrashTest, ADeskKilledHoldingTheLockStopsNoOther) {
     EXPECT_EQ(lockRangeHolder(name), F_UNLCK);
 
     // The next desk goes on.
-    support::FakeWindow window;
-    EnquiryState state;
-    startUp(window, state);
-    window.answers.push_back(name);
-    runCommand(window, state, openRecordsFile);
-    window.typeTrip(numberedTrip(2));
-    runCommand(window, state, addTrip);
-    EXPECT_THAT(window.errors, IsEmpty());
+    support::WorkingDesk desk;
+    desk.open(name);
+    desk.add(numberedTrip(2));
+    EXPECT_THAT(desk.window.errors, IsEmpty());
     EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(2));
 }
 

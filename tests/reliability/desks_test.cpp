@@ -73,20 +73,17 @@ class StartingGun {
 // ... and tells how many adds returned without a word in a box.
 void addAsADesk(const std::string& name, int first, int count, StartingGun& gun, Reporter& out,
                 FileCalls& calls = FileCalls::system()) {
-    support::FakeWindow window;
-    auto state = std::make_unique<EnquiryState>(calls);
-    startUp(window, *state);
-    window.answers.push_back(name);
-    runCommand(window, *state, openRecordsFile);
+    support::WorkingDesk desk(calls);
+    desk.open(name);
     gun.waitInChild();
+    const support::FakeWindow& window = desk.window;
     int succeeded = 0;
     for (int number = first; number < first + count && window.errors.empty(); ++number) {
         // The file is under test, not the desk's table of 100: it is emptied when full.
-        if (state->TripCount == kTripSlots) {
-            state->TripCount = 0;
+        if (desk.state.TripCount == kTripSlots) {
+            desk.state.TripCount = 0;
         }
-        window.typeTrip(numberedTrip(number));
-        runCommand(window, *state, addTrip);
+        desk.add(numberedTrip(number));
         if (window.errors.empty() && window.messages.empty()) {
             ++succeeded;
         }
@@ -239,25 +236,24 @@ TEST(DesksAtOnce, EveryTripOfFourDesksIsInTheFileOnceOnATmpfs) {
 // A desk that opens the file and loads it again and again while others add: every load holds
 // only whole trips, each once.
 void loadAgainAndAgain(const std::string& name, int trips, StartingGun& gun, Reporter& out) {
-    support::FakeWindow window;
-    auto state = std::make_unique<EnquiryState>();
-    startUp(window, *state);
+    support::WorkingDesk desk;
     gun.waitInChild();
+    const support::FakeWindow& window = desk.window;
+    const EnquiryState& state = desk.state;
     int loads = 0;
     int bad = 0;
     int mostSeen = 0;
     while (mostSeen < trips && window.errors.empty() && loads < 100000) {
-        window.answers.push_back(name);
-        runCommand(window, *state, openRecordsFile);
+        desk.open(name);
         ++loads;
         std::map<int, int> seen;
-        for (int slot = 1; slot <= state->TripCount; ++slot) {
-            const int n = tripNumberOf(state->TripTable[slot], trips);
+        for (int slot = 1; slot <= state.TripCount; ++slot) {
+            const int n = tripNumberOf(state.TripTable[slot], trips);
             if (n == 0 || ++seen[n] > 1) {
                 ++bad;
             }
         }
-        mostSeen = std::max(mostSeen, state->TripCount);
+        mostSeen = std::max(mostSeen, state.TripCount);
     }
     out.say("loads", std::to_string(loads));
     out.say("bad slots", std::to_string(bad));
@@ -345,15 +341,11 @@ TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
         struct sigaction action {};
         action.sa_handler = countSignal;  // and no SA_RESTART: the wait ends with EINTR
         ::sigaction(SIGUSR1, &action, nullptr);
-        support::FakeWindow window;
-        EnquiryState state;
-        startUp(window, state);
-        window.answers.push_back(name);
-        runCommand(window, state, openRecordsFile);
-        window.typeTrip(numberedTrip(2));
-        runCommand(window, state, addTrip);
+        support::WorkingDesk desk;
+        desk.open(name);
+        desk.add(numberedTrip(2));
         out.say("signals", std::to_string(signalsCaught));
-        for (const std::string& error : window.errors) {
+        for (const std::string& error : desk.window.errors) {
             out.say("error", error);
         }
     });

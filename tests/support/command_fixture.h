@@ -2,32 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/enquiry_commands.h"
-#include "fake_window.h"
 #include "temp_dir.h"
 #include "trips.h"
+#include "working_desk.h"
 
 namespace busdesk::support {
 
-// A started window, its state and a folder for files. Commands run as the window runs them,
-// so a failure they throw lands in window.errors.
+// A working desk and a folder for files, for a test of the commands.
 class CommandTest : public ::testing::Test {
   protected:
-    CommandTest() { startUp(window, state); }
-
     template <typename Command>
     void run(Command command) {
-        runCommand(window, state, command);
+        desk.run(command);
     }
 
-    void createFile(const std::string& name) {
-        window.answers.push_back(name);
-        run(createRecordsFile);
-    }
-    void openFile(const std::string& name) {
-        window.answers.push_back(name);
-        run(openRecordsFile);
-    }
+    void createFile(const std::string& name) { desk.create(name); }
+    void openFile(const std::string& name) { desk.open(name); }
     void add(const std::string& number, const std::string& type, const std::string& destination,
              const std::string& departure, const std::string& arrival) {
         window.typeTrip(number, type, destination, departure, arrival);
@@ -39,8 +29,9 @@ class CommandTest : public ::testing::Test {
     }
 
     TempDir dir;
-    FakeWindow window;
-    EnquiryState state;
+    WorkingDesk desk;
+    FakeWindow& window = desk.window;
+    EnquiryState& state = desk.state;
 };
 
 }  // namespace busdesk::support

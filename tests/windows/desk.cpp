@@ -8,7 +8,7 @@
 #include <set>
 #include <type_traits>
 
-#include "../support/fake_window.h"
+#include "../support/working_desk.h"
 #include "child_process.h"
 #include "commands/enquiry_commands.h"
 #include "commands/trip_fields.h"
@@ -48,12 +48,6 @@ bool reportBoxes(const support::FakeWindow& window) {
     return window.errors.empty() && window.messages.empty();
 }
 
-void openThroughCommands(support::FakeWindow& window, EnquiryState& state,
-                         const std::string& name) {
-    window.answers.push_back(name);
-    runCommand(window, state, openRecordsFile);
-}
-
 }  // namespace
 
 TripTexts deskTrip(int number) {
@@ -83,21 +77,19 @@ int runAddingDesk(const std::vector<std::wstring>& arguments) {
     }
     const int first = std::stoi(arguments[1]);
     const int count = std::stoi(arguments[2]);
-    support::FakeWindow window;
-    auto state = std::make_unique<EnquiryState>();  // the table is too big for the stack
-    startUp(window, *state);
-    openThroughCommands(window, *state, toUtf8(arguments[0]));
+    support::WorkingDesk desk;
+    desk.open(toUtf8(arguments[0]));
     if (!readyAndWait(arguments[3], arguments[4])) {
         return 2;
     }
     for (int number = first; number < first + count; ++number) {
         // The table holds 100 trips; emptied before each add, so that every trip of the desk
         // goes to the file rather than stopping at "table full".
-        state->TripCount = 0;
-        showTripTexts(window, deskTrip(number));
-        runCommand(window, *state, addTrip);
+        desk.state.TripCount = 0;
+        showTripTexts(desk.window, deskTrip(number));
+        desk.run(addTrip);
     }
-    return reportBoxes(window) ? 0 : 1;
+    return reportBoxes(desk.window) ? 0 : 1;
 }
 
 int runLoadingDesk(const std::vector<std::wstring>& arguments) {
@@ -107,30 +99,29 @@ int runLoadingDesk(const std::vector<std::wstring>& arguments) {
     }
     const std::string name = toUtf8(arguments[0]);
     const int trips = std::stoi(arguments[1]);
-    support::FakeWindow window;
-    auto state = std::make_unique<EnquiryState>();
-    startUp(window, *state);
+    support::WorkingDesk desk;
     if (!readyAndWait(arguments[2], arguments[3])) {
         return 2;
     }
+    const EnquiryState& state = desk.state;
     int loads = 0;
     int badSlots = 0;
     int mostSeen = 0;
-    while (mostSeen < trips && loads < kMostLoads && window.errors.empty()) {
-        openThroughCommands(window, *state, name);
+    while (mostSeen < trips && loads < kMostLoads && desk.window.errors.empty()) {
+        desk.open(name);
         ++loads;
         std::set<int> seen;
-        for (int slot = 1; slot <= state->TripCount; ++slot) {
-            const int number = deskTripNumber(state->TripTable[slot]);
+        for (int slot = 1; slot <= state.TripCount; ++slot) {
+            const int number = deskTripNumber(state.TripTable[slot]);
             if (number == 0 || !seen.insert(number).second) {
                 ++badSlots;
             }
         }
-        mostSeen = std::max(mostSeen, state->TripCount);
+        mostSeen = std::max(mostSeen, state.TripCount);
     }
     std::printf("loading desk: %d loads, %d slots not a whole trip of the desks, most seen %d\n",
                 loads, badSlots, mostSeen);
-    return reportBoxes(window) && badSlots == 0 && mostSeen == trips ? 0 : 1;
+    return reportBoxes(desk.window) && badSlots == 0 && mostSeen == trips ? 0 : 1;
 }
 
 }  // namespace busdesk::windows_tests
