@@ -15,10 +15,12 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
 #include "../support/command_fixture.h"
+#include "../support/desks_file.h"
 #include "../support/failing_calls.h"
 #include "child_process.h"
 #include "child_rights.h"
@@ -97,15 +99,6 @@ void addAsADesk(const std::string& name, int first, int count, StartingGun& gun,
     }
 }
 
-// What a records file written by the desks holds against the trips 1 to `trips`.
-struct FileContents {
-    std::size_t wholeRecords = 0;
-    std::size_t tailBytes = 0;
-    int lost = 0;        // trips that are not in the file
-    int duplicated = 0;  // records of a trip beyond its first
-    int unknown = 0;     // records that are no numbered trip, or a torn one
-};
-
 // The numbered trip the record is, or 0 when it is none of them.
 int tripNumberOf(const TTripRecord& record, int trips) {
     const std::string number = record.BusNumber.text();
@@ -118,24 +111,12 @@ int tripNumberOf(const TTripRecord& record, int trips) {
     return known ? n : 0;
 }
 
-FileContents examine(const std::string& name, int trips) {
-    const std::vector<std::uint8_t> bytes = support::readBytes(name);
-    FileContents contents;
-    contents.wholeRecords = bytes.size() / kRecordSize;
-    contents.tailBytes = bytes.size() % kRecordSize;
-    std::map<int, int> seen;
-    for (std::size_t i = 0; i < contents.wholeRecords; ++i) {
-        const TTripRecord record = recordFromImage(std::span<const std::uint8_t, kRecordSize>(
-            bytes.data() + i * kRecordSize, kRecordSize));
-        const int n = tripNumberOf(record, trips);
-        if (n == 0) {
-            ++contents.unknown;
-        } else if (++seen[n] > 1) {
-            ++contents.duplicated;
-        }
-    }
-    contents.lost = trips - static_cast<int>(seen.size());
-    return contents;
+// What the file holds against the numbered trips 1 to `trips`.
+support::DesksFileContents examine(const std::string& name, int trips) {
+    std::vector<int> added(static_cast<std::size_t>(trips));
+    std::iota(added.begin(), added.end(), 1);
+    return support::examineDesksFile(
+        name, [trips](const TTripRecord& record) { return tripNumberOf(record, trips); }, added);
 }
 
 // Runs the desks once on a fresh file in `folder`; reports what they said and the file holds.
@@ -165,7 +146,7 @@ void runDesksOnce(const std::filesystem::path& folder, int run, Reporter& out,
         }
         succeeded += std::stoi("0" + report["succeeded"]);
     }
-    const FileContents contents = examine(name, kDesks * kTripsPerDesk);
+    const support::DesksFileContents contents = examine(name, kDesks * kTripsPerDesk);
     out.say("succeeded", std::to_string(succeeded));
     out.say("records", std::to_string(contents.wholeRecords));
     out.say("tail", std::to_string(contents.tailBytes));

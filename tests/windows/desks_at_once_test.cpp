@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../support/desks_file.h"
 #include "../support/temp_dir.h"
 #include "child_process.h"
 #include "desk.h"
@@ -89,36 +90,14 @@ int firstTripOf(int desk) {
 }
 
 // What the file holds against the trips the desks added.
-struct FileContents {
-    std::size_t wholeRecords = 0;
-    std::size_t tailBytes = 0;
-    int lost = 0;        // trips that are not in the file
-    int duplicated = 0;  // records of a trip beyond its first
-    int unknown = 0;     // records that are no desk's trip, or a torn one
-};
-
-FileContents examine(const std::string& name, int desks, int tripsPerDesk) {
-    const std::vector<std::uint8_t> bytes = support::readBytes(name);
-    FileContents contents;
-    contents.wholeRecords = bytes.size() / kRecordSize;
-    contents.tailBytes = bytes.size() % kRecordSize;
-    std::map<int, int> seen;
-    for (std::size_t i = 0; i < contents.wholeRecords; ++i) {
-        const int number =
-            deskTripNumber(recordFromImage(std::span<const std::uint8_t, kRecordSize>(
-                bytes.data() + i * kRecordSize, kRecordSize)));
-        if (number == 0) {
-            ++contents.unknown;
-        } else if (++seen[number] > 1) {
-            ++contents.duplicated;
-        }
-    }
+support::DesksFileContents examine(const std::string& name, int desks, int tripsPerDesk) {
+    std::vector<int> added;
     for (int desk = 0; desk < desks; ++desk) {
         for (int n = firstTripOf(desk); n < firstTripOf(desk) + tripsPerDesk; ++n) {
-            contents.lost += seen.count(n) == 0 ? 1 : 0;
+            added.push_back(n);
         }
     }
-    return contents;
+    return support::examineDesksFile(name, deskTripNumber, added);
 }
 
 // A folder of its own under `base`, removed with what it holds afterwards.
@@ -182,7 +161,7 @@ TEST_P(FourDesksAddingTogether, KeepEveryTripWholeAndOnce) {
             EXPECT_EQ(race.exitCode(desk), 0u) << "desk " << desk << " saw a failure";
         }
 
-        const FileContents contents = examine(name, kDesks, kTripsPerDesk);
+        const support::DesksFileContents contents = examine(name, kDesks, kTripsPerDesk);
         EXPECT_EQ(contents.wholeRecords, std::size_t{kDesks * kTripsPerDesk});
         EXPECT_EQ(contents.tailBytes, 0u);
         EXPECT_EQ(contents.lost, 0);
@@ -219,7 +198,7 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeTripsEachOnce) {
         EXPECT_EQ(race.exitCode(desk), 0u) << "adding desk " << desk << " saw a failure";
     }
     EXPECT_EQ(race.exitCode(kAdders), 0u) << "a load held a trip that is not whole, or twice";
-    const FileContents contents = examine(name, kAdders, kTrips / kAdders);
+    const support::DesksFileContents contents = examine(name, kAdders, kTrips / kAdders);
     EXPECT_EQ(contents.lost + contents.duplicated + contents.unknown, 0);
 }
 
