@@ -1,5 +1,6 @@
 #include "form/form_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -93,6 +94,17 @@ const Control& control(std::string_view name) {
         }
     }
     std::abort();  // a name not on the form is the program's own mistake
+}
+
+std::vector<std::size_t> tabOrder() {
+    std::vector<std::size_t> stops;
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].tabOrder != kNoTabStop) {
+            stops.push_back(i);
+        }
+    }
+    std::ranges::sort(stops, {}, [](std::size_t i) { return kControls[i].tabOrder; });
+    return stops;
 }
 
 std::span<const StatusPanel> statusPanels() {

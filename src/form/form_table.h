@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // The main window's form: every control with its place, caption, font and tab stop, the
 // status bar's panels and the two file dialogs. Plain data, no toolkit: the Qt window and the
@@ -51,6 +53,9 @@ std::span<const Control> controls();
 
 // The control of that name; the name must be one of the table's.
 const Control& control(std::string_view name);
+
+// The controls that take the focus, as places in controls(), in their tab order.
+std::vector<std::size_t> tabOrder();
 
 inline constexpr int kListRowHeight = 13;
 

@@ -6,9 +6,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include <algorithm>
-#include <vector>
-
 namespace form = busdesk::form;
 
 namespace {
@@ -102,14 +99,10 @@ QWidget* makeControl(QWidget* form, const form::Control& control) {
 }
 
 void applyTabOrder(QWidget* form) {
-    std::vector<form::Control> stops;
-    std::ranges::copy_if(
-        form::controls(), std::back_inserter(stops),
-        [](const form::Control& each) { return each.tabOrder != form::kNoTabStop; });
-    std::ranges::sort(stops, {}, &form::Control::tabOrder);
     QWidget* previous = nullptr;
-    for (const form::Control& stop : stops) {
-        auto* widget = form->findChild<QWidget*>(fromUtf8(stop.name), Qt::FindDirectChildrenOnly);
+    for (const std::size_t stop : form::tabOrder()) {
+        auto* widget = form->findChild<QWidget*>(fromUtf8(form::controls()[stop].name),
+                                                 Qt::FindDirectChildrenOnly);
         if (previous != nullptr && widget != nullptr) {
             QWidget::setTabOrder(previous, widget);
         }

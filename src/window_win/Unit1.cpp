@@ -58,19 +58,13 @@ WindowKind windowKind(form::Kind kind) {
 // Focusable controls first, in their tab order, since the dialog keys follow the order in which
 // controls were made; then the rest, top to bottom.
 std::vector<std::size_t> creationOrder() {
+    std::vector<std::size_t> order = form::tabOrder();
     const auto table = form::controls();
-    std::vector<std::size_t> order(table.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) {
-        const int tabA = table[a].tabOrder;
-        const int tabB = table[b].tabOrder;
-        if ((tabA == form::kNoTabStop) != (tabB == form::kNoTabStop)) {
-            return tabB == form::kNoTabStop;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].tabOrder == form::kNoTabStop) {
+            order.push_back(i);
         }
-        return tabA != form::kNoTabStop && tabA < tabB;
-    });
+    }
     return order;
 }
 

@@ -58,6 +58,11 @@ TEST(FormTable, TabOrder) {
     EXPECT_EQ(order,
               "Edit1 Edit2 Edit3 Edit4 Edit5 Button1 Button2 Button3 Edit6 Edit7 Button4 Button5 "
               "BitBtn1 ListBox1 ");
+    std::string listed;
+    for (const std::size_t stop : tabOrder()) {
+        listed += std::string(controls()[stop].name) + " ";
+    }
+    EXPECT_EQ(listed, order);
     for (const Control& each : controls()) {
         const bool takesFocus = each.kind != Kind::Label && each.kind != Kind::StatusBar;
         EXPECT_EQ(each.tabOrder != kNoTabStop, takesFocus) << each.name;
