@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,16 +25,79 @@ inline constexpr int kFontPixels = 11;
 
 enum class Kind { Label, Edit, Button, CloseButton, ListBox, StatusBar };
 
+// Every control of the form, in the table's order, named as on the form. One list for the
+// typed identifiers and their names, so that the two cannot disagree.
+#define BUSDESK_FORM_CONTROLS(X) \
+    X(Label2)                    \
+    X(Label1)                    \
+    X(Label3)                    \
+    X(Edit1)                     \
+    X(Label4)                    \
+    X(Edit2)                     \
+    X(Label5)                    \
+    X(Edit3)                     \
+    X(Label6)                    \
+    X(Edit4)                     \
+    X(Label7)                    \
+    X(Edit5)                     \
+    X(Button2)                   \
+    X(Button1)                   \
+    X(Button3)                   \
+    X(Label8)                    \
+    X(Label11)                   \
+    X(Label9)                    \
+    X(Edit6)                     \
+    X(Edit7)                     \
+    X(Label10)                   \
+    X(Label13)                   \
+    X(Button4)                   \
+    X(Button5)                   \
+    X(Label12)                   \
+    X(ListBox1)                  \
+    X(BitBtn1)                   \
+    X(StatusBar1)
+
+// A control of the form: a misspelt control does not compile.
+enum class ControlId {
+#define BUSDESK_CONTROL_ID(name) name,
+    BUSDESK_FORM_CONTROLS(BUSDESK_CONTROL_ID)
+#undef BUSDESK_CONTROL_ID
+};
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::StatusBar1) + 1;
+
+inline constexpr std::size_t indexOf(ControlId id) {
+    return static_cast<std::size_t>(id);
+}
+
+// "Edit1" for ControlId::Edit1.
+constexpr std::string_view nameOf(ControlId id) {
+    constexpr std::string_view kNames[] = {
+#define BUSDESK_CONTROL_NAME(name) #name,
+        BUSDESK_FORM_CONTROLS(BUSDESK_CONTROL_NAME)
+#undef BUSDESK_CONTROL_NAME
+    };
+    return kNames[indexOf(id)];
+}
+
+struct Colour {
+    int red;
+    int green;
+    int blue;
+};
+// The headings' colour.
+inline constexpr Colour kMaroon{128, 0, 0};
+
 struct Font {
     int pixels = kFontPixels;
     bool bold = false;
     bool italic = false;
-    bool maroon = false;  // red 128, green 0, blue 0
+    bool maroon = false;  // kMaroon, else the system's window-text colour
 };
 
 inline constexpr int kNoTabStop = -1;
 
 struct Control {
+    ControlId id;
     std::string_view name;  // as on the form: "Edit1", "Button4", ...
     Kind kind;
     int left;
@@ -44,18 +108,26 @@ struct Control {
     std::string_view caption;
     Font font;
     int tabOrder;  // 0 first; kNoTabStop for controls that take no focus
-    // What a screen reader says for an edit box, whose label is a separate control.
+    // What a screen reader says for a control whose name is not its own caption.
     std::string_view accessibleName = {};
+    // The label that names this control on the screen, which screen readers take its name from.
+    std::optional<ControlId> label = {};
+    // The button that Enter presses while this control has the focus (enter_target.h).
+    std::optional<ControlId> enterPresses = {};
 };
 
-// Top to bottom, as they stand on the form.
+// Top to bottom, as they stand on the form; controls()[indexOf(id)].id == id.
 std::span<const Control> controls();
 
-// The control of that name; the name must be one of the table's.
-const Control& control(std::string_view name);
+const Control& control(ControlId id);
 
-// The controls that take the focus, as places in controls(), in their tab order.
-std::vector<std::size_t> tabOrder();
+// The controls that take the focus, in their tab order.
+std::vector<ControlId> tabOrder();
+
+// The order in which a window makes its controls where that order is what the system reads:
+// the focusable controls in their tab order, each right after the label that names it, then
+// the other labels and the status bar.
+std::vector<ControlId> creationOrder();
 
 inline constexpr int kListRowHeight = 13;
 
@@ -67,8 +139,9 @@ struct StatusPanel {
 // Left to right; their texts never change.
 std::span<const StatusPanel> statusPanels();
 
-// The third panel's tooltip while no records file is open; otherwise it names the file.
-inline constexpr std::string_view kNoRecordsFileTip = "Файл записей не открыт";
+// The panel whose tooltip names the current records file (records_file_panel.h); its text
+// stays empty.
+inline constexpr std::size_t kRecordsFilePanel = 2;
 
 struct FileFilter {
     std::string_view name;     // "Файл данных"

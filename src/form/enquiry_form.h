@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/enquiry_state.h"
+#include "commands/enquiry_window.h"
+#include "form/form_table.h"
+
+namespace busdesk::form {
+
+// What a handler hands back to the window, for the window to apply.
+struct Outcome {
+    bool ranToEnd = true;  // false when the command ended in a failure, shown in the error box
+    // Where the focus goes next; nothing leaves it where it is.
+    std::optional<ControlId> focus;
+    bool closesWindow = false;
+    // The records-file panel's tooltip, as it stands after the handler.
+    std::string recordsFileTip;
+};
+
+// The operator's window without a toolkit: the handlers of the form's events, the command each
+// button is bound to, what Enter presses and where the focus goes after a command. Each window
+// makes its controls from the form's table, routes its events here and applies the outcome;
+// the commands reach the window through `window`, which must outlive this.
+class EnquiryForm {
+  public:
+    explicit EnquiryForm(EnquiryWindow& window, FileCalls& calls = FileCalls::system());
+    ~EnquiryForm();
+    EnquiryForm(const EnquiryForm&) = delete;
+    EnquiryForm& operator=(const EnquiryForm&) = delete;
+
+    // The form's handlers, one for each event the program binds.
+    Outcome FormCreate();
+    Outcome Button1Click();  // "Записать"
+    Outcome Button2Click();  // "Создать"
+    Outcome Button3Click();  // "Открыть"
+    Outcome Button4Click();  // "Обработать данные"
+    Outcome Button5Click();  // "Сохранить"
+
+    // A click on `control`: the handler it is bound to, or nothing for a control bound to none.
+    // The close button closes the window.
+    Outcome click(ControlId control);
+
+    const EnquiryState& state() const { return *state_; }
+
+  private:
+    template <typename Command>
+    Outcome run(Command command);
+    Outcome unchanged() const;  // of a click that runs nothing
+
+    EnquiryWindow& window_;
+    // On the heap, with its whole trip table, so that a window fits any stack.
+    std::unique_ptr<EnquiryState> state_;
+};
+
+// The button that Enter presses while `focused` has the focus, or nothing: a push button
+// presses itself, the five trip fields press "Записать" and the two search fields "Обработать
+// данные". A button that is not shown is not pressed; `isShown` tells whether it is.
+template <typename IsShown>
+std::optional<ControlId> enterTarget(ControlId focused, IsShown&& isShown) {
+    const std::optional<ControlId> target = control(focused).enterPresses;
+    if (!target || !isShown(*target)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+// The tooltip of the records-file panel: the current records file's name, or that none is open.
+std::string recordsFileTip(const EnquiryState& state);
+
+}  // namespace busdesk::form
