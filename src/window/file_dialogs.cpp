@@ -3,9 +3,13 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include "form_controls.h"
 
@@ -74,18 +78,15 @@ void closeCompletionLists(QFileDialog& dialog) {
     }
 }
 
-QString confirmedName(QFileDialog& dialog, TypedName typed) {
-    if (typed == TypedName::ExistingAsTyped) {
-        const QString suffix = dialog.defaultSuffix();
-        dialog.setDefaultSuffix(QString());
-        const QStringList asTyped = dialog.selectedFiles();
-        dialog.setDefaultSuffix(suffix);
-        if (!asTyped.isEmpty() && QFileInfo(asTyped.first()).isFile()) {
-            return asTyped.first();
-        }
+// The name in the name box and its folder shown, but not selected in the list, as typing it
+// would: Qt's answer prefers a file selected there to whatever name the user then types.
+void offerName(QFileDialog& dialog, const QString& name) {
+    const QFileInfo offered(name);
+    dialog.setDirectory(offered.absolutePath());
+    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QSignalBlocker quiet(nameBox);
+        nameBox->setText(offered.fileName());
     }
-    const QStringList names = dialog.selectedFiles();
-    return names.isEmpty() ? QString() : names.first();
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form
         filters << filterText(filter);
     }
     dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(fromUtf8(table.defaultExtension));
+    // No default suffix: the form decides what a name typed without one stands for.
     QFileDialog* raw = dialog.get();
     QObject::connect(raw, &QFileDialog::filterSelected, raw,
                      [raw] { listEveryFileUnderStarDotStar(*raw); });
@@ -113,16 +114,26 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form
     return dialog;
 }
 
-std::optional<QString> runFileDialog(QFileDialog& dialog, TypedName typed) {
-    listEveryFileUnderStarDotStar(dialog);
-    const int outcome = dialog.exec();
-    closeCompletionLists(dialog);
+std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer,
+                                     const QString& folder) {
+    const auto dialog = makeFileDialog(
+        parent, offer.dialog, offer.saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!offer.title.empty()) {
+        dialog->setWindowTitle(fromUtf8(offer.title));
+    }
+    dialog->setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!offer.name.empty()) {
+        offerName(*dialog, QFile::decodeName(offer.name.c_str()));
+    }
+    listEveryFileUnderStarDotStar(*dialog);
+    const int outcome = dialog->exec();
+    closeCompletionLists(*dialog);
     if (outcome != QDialog::Accepted) {
         return std::nullopt;
     }
-    const QString name = confirmedName(dialog, typed);
-    if (name.isEmpty()) {
+    const QStringList names = dialog->selectedFiles();
+    if (names.isEmpty() || names.first().isEmpty()) {
         return std::nullopt;
     }
-    return name;
+    return names.first();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "form/file_names.h"
 #include "form/form_table.h"
 
 // Qt's own file dialog for the form's two dialogs, made to behave as the operator expects of
@@ -13,10 +14,8 @@
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form::FileDialog& table,
                                             QFileDialog::AcceptMode mode);
 
-enum class TypedName {
-    AddsSuffix,       // a name without a suffix gets the dialog's default one
-    ExistingAsTyped,  // ... unless a file of that very name exists
-};
-
-// Shows `dialog` modally and returns the name the user confirmed, or nothing when cancelled.
-std::optional<QString> runFileDialog(QFileDialog& dialog, TypedName typed);
+// Shows Qt's file dialog for `offer` modally, starting in `folder` (the working folder when
+// empty) or at the name it offers, and returns the name the user confirmed, as typed, or
+// nothing when cancelled.
+std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer,
+                                     const QString& folder);

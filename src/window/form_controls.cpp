@@ -10,7 +10,7 @@ namespace form = busdesk::form;
 
 namespace {
 
-const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kMaroon(form::kMaroon.red, form::kMaroon.green, form::kMaroon.blue);
 
 void applyFont(QWidget* widget, const form::Font& style) {
     QFont font = widget->font();
@@ -96,18 +96,6 @@ QWidget* makeControl(QWidget* form, const form::Control& control) {
     applyFont(made, control.font);
     setCaption(made, fromUtf8(control.caption));
     return made;
-}
-
-void applyTabOrder(QWidget* form) {
-    QWidget* previous = nullptr;
-    for (const std::size_t stop : form::tabOrder()) {
-        auto* widget = form->findChild<QWidget*>(fromUtf8(form::controls()[stop].name),
-                                                 Qt::FindDirectChildrenOnly);
-        if (previous != nullptr && widget != nullptr) {
-            QWidget::setTabOrder(previous, widget);
-        }
-        previous = widget;
-    }
 }
 
 QList<QLabel*> statusPanels(QStatusBar* bar) {

@@ -16,9 +16,6 @@ class QWidget;
 // status bar gets the table's panels. The close button's glyph is left to the window.
 QWidget* makeControl(QWidget* form, const busdesk::form::Control& control);
 
-// Chains the controls that take a tab stop in the table's order.
-void applyTabOrder(QWidget* form);
-
 // The status bar's panels, left to right.
 QList<QLabel*> statusPanels(QStatusBar* bar);
 

@@ -4,20 +4,22 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
-
 #include "form/form_table.h"
+#include "form/placement.h"
 
 namespace form = busdesk::form;
 
-QRect fitInside(const QRect& wanted, const QRect& available) {
-    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(available.size()));
-    fitted.moveLeft(
-        std::clamp(fitted.left(), available.left(), available.right() - fitted.width() + 1));
-    fitted.moveTop(
-        std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
-    return fitted;
+namespace {
+
+form::Rect toForm(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
+
+QRect toQt(const form::Rect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+}  // namespace
 
 void placeOnScreen(QWidget& window) {
     // The frame is not known before the window manager has framed the window; the form's outer
@@ -29,7 +31,10 @@ void placeOnScreen(QWidget& window) {
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect outer = screen != nullptr ? fitInside(wanted, screen->availableGeometry()) : wanted;
+    const QRect outer =
+        screen != nullptr
+            ? toQt(form::fitInside(toForm(wanted), toForm(screen->availableGeometry())))
+            : wanted;
     window.move(outer.topLeft());
     window.resize(outer.size() - frame);
 }

@@ -1,13 +1,8 @@
 #pragma once
 
 #include <QMessageBox>
-#include <QRect>
 
 class QWidget;
-
-// `wanted` where it lies wholly inside `available`; otherwise moved, and shrunk only where it
-// is larger than `available`, so that all of it is inside.
-QRect fitInside(const QRect& wanted, const QRect& available);
 
 // Places the top-level `window` at the form's place, or as near it as keeps the whole window,
 // frame included, inside the available area of the screen it would be on.

@@ -20,6 +20,8 @@
 #include "trip/cp1251.h"
 #include "trip/trip_record.h"
 
+using Id = busdesk::form::ControlId;
+
 namespace {
 
 using busdesk::support::readBytes;
@@ -145,24 +147,25 @@ void KeyboardRoadTest::typicalRoadByKeysAlone() {
     FileDialogTyping dialogs;
 
     // Create, by Enter on its button: the name without its suffix gets the dialog's ".dat".
-    QVERIFY(tabTo(form.Button2));
+    QVERIFY(tabTo(form.control<QPushButton>(Id::Button2)));
     dialogs.expect(QStringLiteral("trips"));
     press(Qt::Key_Return);
     QVERIFY(dialogs.answered());
     QVERIFY(backFromDialog(form));
-    QVERIFY(form.Button1->isVisible());
+    QVERIFY(form.control<QPushButton>(Id::Button1)->isVisible());
 
     // The first trip typed field by field and stored with Space on "Записать", which follows
     // the five fields in the tab order.
-    QVERIFY(tabTo(form.Edit1));
+    QVERIFY(tabTo(form.control<QLineEdit>(Id::Edit1)));
     for (const char* text : {"12", "городской", "Москва", "7:05", "9:40"}) {
         type(QString::fromUtf8(text));
         press(Qt::Key_Tab);
     }
-    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QCOMPARE(QApplication::focusWidget(), form.control<QPushButton>(Id::Button1));
     press(Qt::Key_Space);
-    QVERIFY2(form.Edit1->text().isEmpty(), "the first trip was not stored");
-    QCOMPARE(QApplication::focusWidget(), form.Edit1);  // ready for the next trip
+    QVERIFY2(form.control<QLineEdit>(Id::Edit1)->text().isEmpty(), "the first trip was not stored");
+    QCOMPARE(QApplication::focusWidget(),
+             form.control<QLineEdit>(Id::Edit1));  // ready for the next trip
 
     // The second trip stored with Enter in its last field; the focus is back at the number.
     const QStringList secondTrip = {"7", "экспресс", "Москва", "10:00", "13:05"};
@@ -170,21 +173,23 @@ void KeyboardRoadTest::typicalRoadByKeysAlone() {
         type(text);
         press(text == secondTrip.last() ? Qt::Key_Return : Qt::Key_Tab);
     }
-    QVERIFY2(form.Edit1->text().isEmpty(), "the second trip was not stored");
-    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    QVERIFY2(form.control<QLineEdit>(Id::Edit1)->text().isEmpty(),
+             "the second trip was not stored");
+    QCOMPARE(QApplication::focusWidget(), form.control<QLineEdit>(Id::Edit1));
 
     // The search: destination, Tab, time, Enter.
-    QVERIFY(tabTo(form.Edit6));
+    QVERIFY(tabTo(form.control<QLineEdit>(Id::Edit6)));
     type(QStringLiteral("Москва"));
     press(Qt::Key_Tab);
     type(QStringLiteral("12:30"));
     press(Qt::Key_Return);
     QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("; ")));
-    QCOMPARE(form.ListBox1->count(), 1);
-    QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("12 городской Москва 7:05 9:40"));
+    QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 1);
+    QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(0)->text(),
+             QStringLiteral("12 городской Москва 7:05 9:40"));
 
     // Save by the keypad's Enter on "Сохранить"; the name gets the dialog's ".txt".
-    QVERIFY(tabTo(form.Button5));
+    QVERIFY(tabTo(form.control<QPushButton>(Id::Button5)));
     dialogs.expect(QStringLiteral("results"));
     press(Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(dialogs.answered());

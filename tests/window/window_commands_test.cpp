@@ -17,6 +17,8 @@
 #include "support/trips.h"
 #include "window_test_case.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
 using busdesk::support::writeBytes;
@@ -42,24 +44,23 @@ class WindowCommandsTest : public WindowTestCase {
         TForm1 form;
         FileDialogSeen seen;
         modals_->expect(typeFileName(qt(dir_->file("trips")), &seen));
-        click(form.Button2);
+        click(form.control<QPushButton>(Id::Button2));
 
         QCOMPARE(seen.title, QStringLiteral("Создать новый файл"));
         QCOMPARE(seen.acceptMode, QFileDialog::AcceptOpen);
         QCOMPARE(seen.fileMode, QFileDialog::AnyFile);
         QCOMPARE(seen.nameFilters, QStringList({"Файл данных (*.dat)", "Все файлы (*.*)"}));
-        QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
         QVERIFY(!seen.confirmsOverwrite);
         QCOMPARE(form.state().RecordsFileName, dir_->file("trips.dat"));
         QVERIFY(std::filesystem::exists(dir_->file("trips.dat")));
-        QVERIFY(!form.Button1->isHidden());
+        QVERIFY(!form.control<QPushButton>(Id::Button1)->isHidden());
     }
 
     void createEmptiesAnExistingFileWithoutAsking() {
         writeBytes(dir_->file("old.dat"), recordsFileBytes(2));
         TForm1 form;
         modals_->expect(typeFileName(qt(dir_->file("old.dat"))));
-        click(form.Button2);
+        click(form.control<QPushButton>(Id::Button2));
         QCOMPARE(std::filesystem::file_size(dir_->file("old.dat")), std::uintmax_t{0});
     }
 
@@ -71,15 +72,15 @@ class WindowCommandsTest : public WindowTestCase {
         // Create first, so that Open is seen to put back the title Create set.
         modals_->expect(typeFileName(qt(dir_->file("new.dat")), &create));
         modals_->expect(typeFileName(qt(dir_->file("three.dat")), &open));
-        click(form.Button2);
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button2));
+        click(form.control<QPushButton>(Id::Button3));
 
         QCOMPARE(open.title, QFileDialog().windowTitle());
         QVERIFY(open.title != create.title);
         QCOMPARE(open.nameFilters, create.nameFilters);
         QCOMPARE(form.state().TripCount, 3);
         QCOMPARE(form.state().RecordsFileName, dir_->file("three.dat"));
-        QVERIFY(!form.Button1->isHidden());
+        QVERIFY(!form.control<QPushButton>(Id::Button1)->isHidden());
     }
 
     void openOfAMissingFileShowsTheErrorBox() {
@@ -89,8 +90,8 @@ class WindowCommandsTest : public WindowTestCase {
         modals_->expect(typeFileName(qt(dir_->file("three.dat"))));
         modals_->expect(typeFileName(qt(dir_->file("missing.dat"))));
         modals_->expect(pressOk(&box));
-        click(form.Button3);
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button3));
+        click(form.control<QPushButton>(Id::Button3));
 
         QCOMPARE(box.text, QStringLiteral("File not found."));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -105,8 +106,8 @@ class WindowCommandsTest : public WindowTestCase {
         BoxSeen box;
         modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
         modals_->expect(pressOk(&box));
-        click(form.Button2);
-        click(form.Button1);  // every field empty
+        click(form.control<QPushButton>(Id::Button2));
+        click(form.control<QPushButton>(Id::Button1));  // every field empty
 
         QCOMPARE(box.text, QStringLiteral("Неверно заданно время"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
@@ -143,7 +144,7 @@ class WindowCommandsTest : public WindowTestCase {
         modals_->expect(cancelDialog());
         click(form.findChild<QPushButton*>(button));
 
-        QVERIFY(form.Button1->isHidden());
+        QVERIFY(form.control<QPushButton>(Id::Button1)->isHidden());
         QCOMPARE(form.state().TripCount, 0);
         QCOMPARE(form.state().RecordsFileName, std::string());
         QCOMPARE(form.state().ResultsFileName, std::string());
@@ -154,8 +155,9 @@ class WindowCommandsTest : public WindowTestCase {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(!form.BitBtn1->icon().isNull());
-        QTimer::singleShot(0, form.BitBtn1, [&form] { click(form.BitBtn1); });
+        QVERIFY(!form.control<QPushButton>(Id::BitBtn1)->icon().isNull());
+        QTimer::singleShot(0, form.control<QPushButton>(Id::BitBtn1),
+                           [&form] { click(form.control<QPushButton>(Id::BitBtn1)); });
         QTimer neverEnded;  // so that a Close that does nothing fails instead of hanging
         neverEnded.callOnTimeout([] { QCoreApplication::exit(1); });
         neverEnded.start(10000);
@@ -197,12 +199,15 @@ class WindowCommandsTest : public WindowTestCase {
         BoxSeen box;
         modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
         modals_->expect(pressOk(&box));
-        click(form.Button2);
-        QLineEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
+        click(form.control<QPushButton>(Id::Button2));
+        QLineEdit* const edits[] = {
+            form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
+            form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
+            form.control<QLineEdit>(Id::Edit5)};
         for (int i = 0; i < 5; ++i) {
             edits[i]->setText(trip[i]);
         }
-        click(form.Button1);
+        click(form.control<QPushButton>(Id::Button1));
 
         QCOMPARE(box.text, message.isEmpty() ? error : message);
         QCOMPARE(box.icon, message.isEmpty() ? QMessageBox::Critical : QMessageBox::NoIcon);
@@ -215,12 +220,12 @@ class WindowCommandsTest : public WindowTestCase {
         writeBytes(dir_->file("three.dat"), recordsFileBytes(3));  // all to Москва
         TForm1 form;
         modals_->expect(typeFileName(qt(dir_->file("three.dat"))));
-        click(form.Button3);
-        form.Edit6->setText(QStringLiteral("Тверь"));
-        form.Edit7->setText(QStringLiteral(":30"));
-        click(form.Button4);
-        QCOMPARE(form.ListBox1->count(), 1);
-        QCOMPARE(form.ListBox1->item(0)->text(),
+        click(form.control<QPushButton>(Id::Button3));
+        form.control<QLineEdit>(Id::Edit6)->setText(QStringLiteral("Тверь"));
+        form.control<QLineEdit>(Id::Edit7)->setText(QStringLiteral(":30"));
+        click(form.control<QPushButton>(Id::Button4));
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 1);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(0)->text(),
                  QStringLiteral("Извените, ничего подходящего на сегодня нет"));
     }
 
@@ -236,19 +241,20 @@ class WindowCommandsTest : public WindowTestCase {
         writeBytes(dir_->file("trips.dat"), bytes);
         TForm1 form;
         modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
-        click(form.Button3);
-        form.Edit6->setText(QStringLiteral("Москва"));
-        form.Edit7->setText(QStringLiteral("012:30"));
-        click(form.Button4);
-        QCOMPARE(form.ListBox1->count(), 1);
-        QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("7 ПАЗ Москва 6:00 12:15"));
-        QCOMPARE(form.Edit7->text(), QStringLiteral("012:30"));
+        click(form.control<QPushButton>(Id::Button3));
+        form.control<QLineEdit>(Id::Edit6)->setText(QStringLiteral("Москва"));
+        form.control<QLineEdit>(Id::Edit7)->setText(QStringLiteral("012:30"));
+        click(form.control<QPushButton>(Id::Button4));
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 1);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(0)->text(),
+                 QStringLiteral("7 ПАЗ Москва 6:00 12:15"));
+        QCOMPARE(form.control<QLineEdit>(Id::Edit7)->text(), QStringLiteral("012:30"));
     }
 
     void saveBeforeAnySearchWritesAnEmptyFile() {
         TForm1 form;
         modals_->expect(typeFileName(qt(dir_->file("answer"))));
-        click(form.Button5);
+        click(form.control<QPushButton>(Id::Button5));
         QVERIFY(std::filesystem::exists(dir_->file("answer.txt")));
         QCOMPARE(std::filesystem::file_size(dir_->file("answer.txt")), std::uintmax_t{0});
     }
@@ -257,26 +263,28 @@ class WindowCommandsTest : public WindowTestCase {
     void recordsFilePanelNamesTheCurrentFile() {
         writeBytes(dir_->file("three.dat"), recordsFileBytes(3));
         TForm1 form;
-        QLabel* panel = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(2);
+        QLabel* panel = form.control<QStatusBar>(Id::StatusBar1)
+                            ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                            .value(2);
         QVERIFY(panel != nullptr);
         QCOMPARE(panel->text(), QString());
         QCOMPARE(panel->toolTip(), QStringLiteral("Файл записей не открыт"));
 
         modals_->expect(typeFileName(qt(dir_->file("three.dat"))));
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button3));
         QCOMPARE(panel->toolTip(), qt(dir_->file("three.dat")));
 
         modals_->expect(typeFileName(qt(dir_->file("новый"))));
-        click(form.Button2);
+        click(form.control<QPushButton>(Id::Button2));
         QCOMPARE(panel->toolTip(), qt(dir_->file("новый.dat")));
 
         modals_->expect(cancelDialog());
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button3));
         QCOMPARE(panel->toolTip(), qt(dir_->file("новый.dat")));  // a cancel changes nothing
 
         modals_->expect(typeFileName(qt(dir_->file("missing.dat"))));
         modals_->expect(pressOk());
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button3));
         QCOMPARE(panel->toolTip(), QStringLiteral("Файл записей не открыт"));
         QCOMPARE(panel->text(), QString());
     }

@@ -24,6 +24,8 @@
 #include "support/trips.h"
 #include "window_test_case.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
 using busdesk::support::writeBytes;
@@ -99,8 +101,8 @@ class WindowDialogsTest : public WindowTestCase {
             QVERIFY(dialog->isVisible());  // nothing to confirm
             dialog->reject();
         });
-        form.Button3->click();
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button3)->click();
+        form.control<QPushButton>(Id::Button2)->click();
 
         QCOMPARE(offered, QString());
         QCOMPARE(selected, 0);
@@ -118,8 +120,8 @@ class WindowDialogsTest : public WindowTestCase {
             offered = nameBox(qobject_cast<QFileDialog*>(modal))->text();
             qobject_cast<QDialog*>(modal)->reject();
         });
-        form.Button2->click();
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button2)->click();
+        form.control<QPushButton>(Id::Button2)->click();
         QCOMPARE(offered, QString());
     }
 
@@ -142,7 +144,7 @@ class WindowDialogsTest : public WindowTestCase {
             nameBox(dialog)->setText(QStringLiteral("timetable"));
             QTest::keyClick(nameBox(dialog), Qt::Key_Return);
         });
-        form.Button3->click();
+        form.control<QPushButton>(Id::Button3)->click();
 
         QCOMPARE(dataFiles, QStringList{"depot.dat"});
         QCOMPARE(allFiles, (QStringList{"depot.dat", "notes.txt", "timetable"}));
@@ -154,7 +156,7 @@ class WindowDialogsTest : public WindowTestCase {
     void aNewNameGetsTheSuffix() {
         TForm1 form;
         modals_->expect(typeFileName(qt(dir_->file("timetable"))));
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button2)->click();
         QCOMPARE(form.state().RecordsFileName, dir_->file("timetable.dat"));
         QVERIFY(std::filesystem::exists(dir_->file("timetable.dat")));
     }
@@ -187,7 +189,7 @@ class WindowDialogsTest : public WindowTestCase {
             dialog->setViewMode(QFileDialog::List);
             dialog->reject();
         });
-        form.Button3->click();
+        form.control<QPushButton>(Id::Button3)->click();
 
         QCOMPARE(headers, (QStringList{"Имя", "Размер", "Тип", "Дата изменения"}));
         QCOMPARE(size, QStringLiteral("1,5 кБ"));

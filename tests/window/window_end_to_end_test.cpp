@@ -13,6 +13,8 @@
 #include "trip/cp1251.h"
 #include "trip/trip_record.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::readBytes;
 using busdesk::support::readText;
 using busdesk::support::TempDir;
@@ -51,35 +53,35 @@ class EndToEndTest : public QObject {
         modals.expect(typeFileName(results));  // saved again over the same file, unasked
 
         TForm1 form;
-        click(form.Button2);
+        click(form.control<QPushButton>(Id::Button2));
         for (const Trip& trip : kTrips) {
-            typeText(form.Edit1, trip.number);
-            typeText(form.Edit2, trip.type);
-            typeText(form.Edit3, trip.destination);
-            typeText(form.Edit4, trip.departure);
-            typeText(form.Edit5, trip.arrival);
-            click(form.Button1);
-            QCOMPARE(form.Edit1->text(), QString());  // emptied once the trip is stored
+            typeText(form.control<QLineEdit>(Id::Edit1), trip.number);
+            typeText(form.control<QLineEdit>(Id::Edit2), trip.type);
+            typeText(form.control<QLineEdit>(Id::Edit3), trip.destination);
+            typeText(form.control<QLineEdit>(Id::Edit4), trip.departure);
+            typeText(form.control<QLineEdit>(Id::Edit5), trip.arrival);
+            click(form.control<QPushButton>(Id::Button1));
+            QCOMPARE(form.control<QLineEdit>(Id::Edit1)->text(),
+                     QString());  // emptied once the trip is stored
         }
-        click(form.Button3);
+        click(form.control<QPushButton>(Id::Button3));
         QCOMPARE(form.state().TripCount, 3);
 
-        typeText(form.Edit6, "Москва");
-        typeText(form.Edit7, "13:00");
-        click(form.Button4);
+        typeText(form.control<QLineEdit>(Id::Edit6), "Москва");
+        typeText(form.control<QLineEdit>(Id::Edit7), "13:00");
+        click(form.control<QPushButton>(Id::Button4));
         const QStringList routes = {"12 Икарус Москва 07:05 09:30", "105 ПАЗ Москва 10:00 12:45"};
-        QCOMPARE(form.ListBox1->count(), 2);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 2);
         for (int i = 0; i < routes.size(); ++i) {
-            QCOMPARE(form.ListBox1->item(i)->text(), routes[i]);
+            QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(i)->text(), routes[i]);
         }
-        click(form.Button5);
-        click(form.Button5);
+        click(form.control<QPushButton>(Id::Button5));
+        click(form.control<QPushButton>(Id::Button5));
 
         QCOMPARE(modals.unexpected, QStringList());
         QCOMPARE(modals.unanswered(), std::size_t{0});
         QCOMPARE(save.acceptMode, QFileDialog::AcceptSave);
         QCOMPARE(save.nameFilters, QStringList{"Файл данных (*.txt)"});
-        QCOMPARE(save.defaultSuffix, QStringLiteral("txt"));
         QVERIFY(!save.confirmsOverwrite);
 
         const std::vector<std::uint8_t> bytes = readBytes(records.toStdString());

@@ -14,6 +14,8 @@
 #include "support/temp_dir.h"
 #include "window_test_case.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::TempDir;
 
 namespace {
@@ -49,7 +51,10 @@ ModalAnswers::Answer dismiss() {
 }
 
 void typeTrip(TForm1& form, const QStringList& fields) {
-    QLineEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
+    QLineEdit* const edits[] = {
+        form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
+        form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
+        form.control<QLineEdit>(Id::Edit5)};
     for (int i = 0; i < fields.size(); ++i) {
         edits[i]->setText(fields[i]);
     }
@@ -75,16 +80,16 @@ class WindowKeysTest : public WindowTestCase {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Button1->show();  // as after Create or Open
+        form.control<QPushButton>(Id::Button1)->show();  // as after Create or Open
         auto* target = form.findChild<QPushButton*>(button);
         QSignalSpy clicked(target, &QPushButton::clicked);
         target->setFocus();
-        if (target != form.BitBtn1) {
+        if (target != form.control<QPushButton>(Id::BitBtn1)) {
             modals_->expect(dismiss());  // the button's dialog or box
         }
         QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicked.count(), 1);
-        if (target == form.BitBtn1) {
+        if (target == form.control<QPushButton>(Id::BitBtn1)) {
             QVERIFY(!form.isVisible());
         }
     }
@@ -101,7 +106,7 @@ class WindowKeysTest : public WindowTestCase {
         QFETCH(int, modifiers);
         TForm1 form;
         modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button2)->click();
         typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
         auto* edit = form.findChild<QLineEdit*>(field);
         edit->setFocus();
@@ -109,17 +114,21 @@ class WindowKeysTest : public WindowTestCase {
         QTest::keyClick(edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form.state().TripCount, 1);
         QCOMPARE(std::filesystem::file_size(dir_->file("trips.dat")), std::uintmax_t{780});
-        QCOMPARE(form.focusWidget(), form.Edit1);  // the next trip is typed at once
+        QCOMPARE(form.focusWidget(),
+                 form.control<QLineEdit>(Id::Edit1));  // the next trip is typed at once
     }
 
     void enterInATripFieldDoesNothingWhileTheButtonIsHidden() {
         TForm1 form;
         typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
-        for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5}) {
+        for (QLineEdit* edit :
+             {form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
+              form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
+              form.control<QLineEdit>(Id::Edit5)}) {
             QTest::keyClick(edit, Qt::Key_Return);
         }
         QCOMPARE(form.state().TripCount, 0);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+        QCOMPARE(form.control<QLineEdit>(Id::Edit1)->text(), QStringLiteral("12"));
     }
 
     void aRefusedTripLeavesTheFocusWhereItWas() {
@@ -127,25 +136,25 @@ class WindowKeysTest : public WindowTestCase {
         BoxSeen box;
         modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
         modals_->expect(pressOk(&box));
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button2)->click();
         typeTrip(form, {"12", "городской", "Москва", "7.05", "9:40"});
-        form.Edit3->setFocus();
+        form.control<QLineEdit>(Id::Edit3)->setFocus();
 
-        QTest::keyClick(form.Edit3, Qt::Key_Return);
+        QTest::keyClick(form.control<QLineEdit>(Id::Edit3), Qt::Key_Return);
         QCOMPARE(box.text, QStringLiteral("Неверно заданно время"));
         QCOMPARE(form.state().TripCount, 0);
-        QCOMPARE(form.focusWidget(), form.Edit3);
+        QCOMPARE(form.focusWidget(), form.control<QLineEdit>(Id::Edit3));
     }
 
     void clickingRecordSendsTheFocusToTheBusNumber() {
         TForm1 form;
         modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
-        form.Button2->click();
+        form.control<QPushButton>(Id::Button2)->click();
         typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
-        form.Edit5->setFocus();
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        form.control<QLineEdit>(Id::Edit5)->setFocus();
+        QTest::mouseClick(form.control<QPushButton>(Id::Button1), Qt::LeftButton);
         QCOMPARE(form.state().TripCount, 1);
-        QCOMPARE(form.focusWidget(), form.Edit1);
+        QCOMPARE(form.focusWidget(), form.control<QLineEdit>(Id::Edit1));
     }
 
     void enterInASearchFieldSearches_data() {
@@ -159,12 +168,12 @@ class WindowKeysTest : public WindowTestCase {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         TForm1 form;
-        form.Edit6->setText(QStringLiteral("Москва"));
-        form.Edit7->setText(QStringLiteral("12:30"));
+        form.control<QLineEdit>(Id::Edit6)->setText(QStringLiteral("Москва"));
+        form.control<QLineEdit>(Id::Edit7)->setText(QStringLiteral("12:30"));
         auto* edit = form.findChild<QLineEdit*>(field);
         QTest::keyClick(edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(form.ListBox1->count(), 1);
-        QCOMPARE(form.ListBox1->item(0)->text(),
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 1);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(0)->text(),
                  QStringLiteral("Извените, ничего подходящего на сегодня нет"));
     }
 };

@@ -19,6 +19,8 @@
 #include "form_controls.h"
 #include "screen_fit.h"
 
+using Id = busdesk::form::ControlId;
+
 namespace {
 
 const QColor kMaroon(0x80, 0x00, 0x00);
@@ -45,11 +47,14 @@ class WindowLayoutTest : public QObject {
     void startUpState() {
         TForm1 form;
         for (QLineEdit* edit :
-             {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
+             {form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
+              form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
+              form.control<QLineEdit>(Id::Edit5), form.control<QLineEdit>(Id::Edit6),
+              form.control<QLineEdit>(Id::Edit7)}) {
             QCOMPARE(edit->text(), QString());
         }
-        QCOMPARE(form.ListBox1->count(), 0);
-        QVERIFY(form.Button1->isHidden());
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->count(), 0);
+        QVERIFY(form.control<QPushButton>(Id::Button1)->isHidden());
         QCOMPARE(form.state().TripCount, 0);
         // The file dialogs wait until they are first asked for.
         QCOMPARE(form.findChild<QFileDialog*>(), nullptr);
@@ -108,39 +113,17 @@ class WindowLayoutTest : public QObject {
         }
     }
 
-    // The window's outer rectangle against a screen's available area.
-    void fitInside_data() {
-        QTest::addColumn<QRect>("wanted");
-        QTest::addColumn<QRect>("available");
-        QTest::addColumn<QRect>("fitted");
-        const QRect window(191, 168, 676, 544);
-        QTest::newRow("fits") << window << QRect(0, 0, 1280, 1024) << window;
-        QTest::newRow("laptop at 125%, below the edge")
-            << window << QRect(0, 0, 1093, 582) << QRect(191, 38, 676, 544);
-        QTest::newRow("narrow, past the right edge")
-            << window << QRect(0, 0, 800, 1024) << QRect(124, 168, 676, 544);
-        QTest::newRow("a panel on the left")
-            << window << QRect(300, 0, 1000, 1024) << QRect(300, 168, 676, 544);
-        QTest::newRow("second screen")
-            << window << QRect(1280, 0, 1280, 1024) << QRect(1280, 168, 676, 544);
-        QTest::newRow("smaller than the window")
-            << window << QRect(0, 24, 640, 456) << QRect(0, 24, 640, 456);
-    }
-
-    void fitInside() {
-        QFETCH(QRect, wanted);
-        QFETCH(QRect, available);
-        QFETCH(QRect, fitted);
-        QCOMPARE(::fitInside(wanted, available), fitted);
-    }
-
     void listBoxRows() {
         TForm1 form;
         form.addListLine("b");
         form.addListLine("a");
         QCOMPARE(form.listLine(0), "b");  // unsorted
-        QCOMPARE(form.ListBox1->visualItemRect(form.ListBox1->item(0)).height(), 13);
-        QCOMPARE(form.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)
+                     ->visualItemRect(form.control<QListWidget>(Id::ListBox1)->item(0))
+                     .height(),
+                 13);
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->selectionMode(),
+                 QAbstractItemView::SingleSelection);
     }
 
     void accessibleNames_data() {
@@ -190,8 +173,8 @@ class WindowLayoutTest : public QObject {
 
     void statusBarPanels() {
         TForm1 form;
-        const QList<QLabel*> panels =
-            form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        const QList<QLabel*> panels = form.control<QStatusBar>(Id::StatusBar1)
+                                          ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
         const auto expected = busdesk::form::statusPanels();
         QCOMPARE(panels.size(), qsizetype(expected.size()));
         for (qsizetype i = 0; i < panels.size(); ++i) {
@@ -215,8 +198,8 @@ class WindowLayoutTest : public QObject {
     void closeGlyphIsSharpAtEveryScale() {
         QFETCH(qreal, scale);
         TForm1 form;
-        const QSize size = form.BitBtn1->iconSize();
-        const QPixmap glyph = form.BitBtn1->icon().pixmap(size, scale);
+        const QSize size = form.control<QPushButton>(Id::BitBtn1)->iconSize();
+        const QPixmap glyph = form.control<QPushButton>(Id::BitBtn1)->icon().pixmap(size, scale);
         QCOMPARE(glyph.size(), (QSizeF(size) * scale).toSize());
         QCOMPARE(glyph.deviceIndependentSize(), QSizeF(size));
         // Not blank: the cross has ink near the middle.
@@ -241,16 +224,16 @@ class WindowLayoutTest : public QObject {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QRect listBox = form.ListBox1->geometry();
-        const QRect closeButton = form.BitBtn1->geometry();
+        const QRect listBox = form.control<QListWidget>(Id::ListBox1)->geometry();
+        const QRect closeButton = form.control<QPushButton>(Id::BitBtn1)->geometry();
 
         form.resize(800, 600);
-        QTRY_COMPARE(form.StatusBar1->geometry(), QRect(0, 581, 800, 19));
-        QCOMPARE(form.ListBox1->geometry(), listBox);
-        QCOMPARE(form.BitBtn1->geometry(), closeButton);
+        QTRY_COMPARE(form.control<QStatusBar>(Id::StatusBar1)->geometry(), QRect(0, 581, 800, 19));
+        QCOMPARE(form.control<QListWidget>(Id::ListBox1)->geometry(), listBox);
+        QCOMPARE(form.control<QPushButton>(Id::BitBtn1)->geometry(), closeButton);
 
         form.resize(600, 400);
-        QTRY_COMPARE(form.StatusBar1->geometry(), QRect(0, 381, 600, 19));
+        QTRY_COMPARE(form.control<QStatusBar>(Id::StatusBar1)->geometry(), QRect(0, 381, 600, 19));
     }
 };
 

@@ -26,6 +26,8 @@
 #include "support/temp_dir.h"
 #include "support/trips.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
 using busdesk::support::writeBytes;
@@ -100,8 +102,9 @@ class WindowScreenTest : public QObject {
                                                            .arg(available.height())));
         // What lay below a laptop's edge: the list, the Close button and the status bar.
         for (const QWidget* control :
-             {static_cast<QWidget*>(form.ListBox1), static_cast<QWidget*>(form.BitBtn1),
-              static_cast<QWidget*>(form.StatusBar1)}) {
+             {static_cast<QWidget*>(form.control<QListWidget>(Id::ListBox1)),
+              static_cast<QWidget*>(form.control<QPushButton>(Id::BitBtn1)),
+              static_cast<QWidget*>(form.control<QStatusBar>(Id::StatusBar1))}) {
             const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
             QVERIFY2(available.contains(onScreen), qPrintable(control->objectName()));
         }
@@ -115,8 +118,9 @@ class WindowScreenTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const qreal scale = form.devicePixelRatio();
         QCOMPARE(scale, screen_ == "laptop" ? 1.25 : 1.0);
-        const QSize size = form.BitBtn1->iconSize();
-        QCOMPARE(form.BitBtn1->icon().pixmap(size, scale).size(), (QSizeF(size) * scale).toSize());
+        const QSize size = form.control<QPushButton>(Id::BitBtn1)->iconSize();
+        QCOMPARE(form.control<QPushButton>(Id::BitBtn1)->icon().pixmap(size, scale).size(),
+                 (QSizeF(size) * scale).toSize());
     }
 
     void boxesAreCentredOnTheScreen_data() {
@@ -177,7 +181,7 @@ class WindowScreenTest : public QObject {
             listShown = true;
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         });
-        form.Button3->click();
+        form.control<QPushButton>(Id::Button3)->click();
         QCOMPARE(modals.unanswered(), std::size_t{0});
         QVERIFY(listShown);
         QCOMPARE(modals.unexpected, QStringList());
@@ -189,9 +193,9 @@ class WindowScreenTest : public QObject {
         QCOMPARE(visibleWindowsBut(&form), QList<QWidget*>());
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Edit6->setFocus();
+        form.control<QLineEdit>(Id::Edit6)->setFocus();
         QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("Tver"));
-        QCOMPARE(form.Edit6->text(), QStringLiteral("Tver"));
+        QCOMPARE(form.control<QLineEdit>(Id::Edit6)->text(), QStringLiteral("Tver"));
     }
 
     void desktopKnowsTheWindow() {

@@ -23,6 +23,8 @@
 #include "support/temp_dir.h"
 #include "support/trips.h"
 
+using Id = busdesk::form::ControlId;
+
 using busdesk::support::recordsFileBytes;
 using busdesk::support::TempDir;
 using busdesk::support::writeBytes;
@@ -44,7 +46,10 @@ enum class Where {
 };
 
 void setTrip(TForm1& form, const QStringList& fields) {
-    QLineEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
+    QLineEdit* const edits[] = {
+        form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
+        form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
+        form.control<QLineEdit>(Id::Edit5)};
     for (int i = 0; i < fields.size(); ++i) {
         edits[i]->setText(fields[i]);
     }
@@ -69,9 +74,9 @@ class WindowTextsTest : public QObject {
         const auto createThen = [](QStringList trip) -> Scenario {
             return [trip](TForm1& form, ModalAnswers& modals, const TempDir& dir) {
                 modals.expect(typeFileName(qt(dir.file("trips.dat"))));
-                form.Button2->click();
+                form.control<QPushButton>(Id::Button2)->click();
                 setTrip(form, trip);
-                return form.Button1;
+                return form.control<QPushButton>(Id::Button1);
             };
         };
         const auto open = [](std::string name, int trips) -> Scenario {
@@ -80,7 +85,7 @@ class WindowTextsTest : public QObject {
                     writeBytes(dir.file(name), recordsFileBytes(trips));
                 }
                 modals.expect(typeFileName(qt(dir.file(name))));
-                return form.Button3;
+                return form.control<QPushButton>(Id::Button3);
             };
         };
         return {
@@ -93,7 +98,7 @@ class WindowTextsTest : public QObject {
              [open](TForm1& form, ModalAnswers& modals, const TempDir& dir) {
                  open("full.dat", 100)(form, modals, dir)->click();
                  setTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
-                 return form.Button1;
+                 return form.control<QPushButton>(Id::Button1);
              }},
             {"file over limit", open("over.dat", 101)},
             {"missing file", open("missing.dat", 0)},
@@ -104,14 +109,14 @@ class WindowTextsTest : public QObject {
                  createThen({"12", "городской", "Москва", "7:05", "9:40"})(form, modals, dir);
                  modals.expect(typeFileName(qt(dir.file("missing.dat"))));
                  modals.expect(pressOk(nullptr));
-                 form.Button3->click();
-                 return form.Button1;
+                 form.control<QPushButton>(Id::Button3)->click();
+                 return form.control<QPushButton>(Id::Button1);
              }},
             {"nothing found",
              [](TForm1& form, ModalAnswers&, const TempDir&) {
-                 form.Edit6->setText(QStringLiteral("Москва"));
-                 form.Edit7->setText(QStringLiteral("12:30"));
-                 return form.Button4;
+                 form.control<QLineEdit>(Id::Edit6)->setText(QStringLiteral("Москва"));
+                 form.control<QLineEdit>(Id::Edit7)->setText(QStringLiteral("12:30"));
+                 return form.control<QPushButton>(Id::Button4);
              }},
         };
     }
@@ -207,13 +212,15 @@ class WindowTextsTest : public QObject {
                 break;
             }
             case Where::Panel:
-                QCOMPARE(form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                QCOMPARE(form.control<QStatusBar>(Id::StatusBar1)
+                             ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
                              .value(key.toInt())
                              ->text(),
                          text);
                 break;
             case Where::Tip:
-                QCOMPARE(form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                QCOMPARE(form.control<QStatusBar>(Id::StatusBar1)
+                             ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
                              .value(2)
                              ->toolTip(),
                          text);
@@ -240,8 +247,8 @@ class WindowTextsTest : public QObject {
                 ModalAnswers modals;
                 scenarios().at(key)(form, modals, *dir_)->click();
                 QCOMPARE(modals.unexpected, QStringList());
-                QVERIFY(form.ListBox1->count() > 0);
-                QCOMPARE(form.ListBox1->item(0)->text(), text);
+                QVERIFY(form.control<QListWidget>(Id::ListBox1)->count() > 0);
+                QCOMPARE(form.control<QListWidget>(Id::ListBox1)->item(0)->text(), text);
                 break;
             }
             case Where::FailureCode: {
@@ -272,9 +279,9 @@ class WindowTextsTest : public QObject {
             }
             dialog->reject();
         });
-        QPushButton* button = key.startsWith("results") ? form.Button5
-                              : key == "create title"   ? form.Button2
-                                                        : form.Button3;
+        QPushButton* button = key.startsWith("results") ? form.control<QPushButton>(Id::Button5)
+                              : key == "create title"   ? form.control<QPushButton>(Id::Button2)
+                                                        : form.control<QPushButton>(Id::Button3);
         button->click();
         return seen;
     }
