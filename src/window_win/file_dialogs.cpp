@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "wide_text.h"
@@ -26,28 +27,14 @@ std::wstring filterText(const form::FileDialog& dialog) {
     return filter;
 }
 
-// A name typed without an extension takes the default one, unless a file of that very name
-// exists: then it is that file. The system's dialogs differ on this (Wine's open dialog never adds
-// it), so the window decides, as the Linux window does.
-std::wstring withDefaultExtension(const std::wstring& name, const std::wstring& extension) {
-    const std::size_t folderEnd = name.find_last_of(L"\\/");
-    const std::size_t fileStart = folderEnd == std::wstring::npos ? 0 : folderEnd + 1;
-    const bool hasExtension = name.find(L'.', fileStart) != std::wstring::npos;
-    if (hasExtension || extension.empty() ||
-        GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return name;
-    }
-    return name + L'.' + extension;
-}
-
 }  // namespace
 
-bool askFileName(HWND owner, FileDialogKind kind, const form::FileDialog& dialog,
-                 const std::wstring& title, std::wstring& name) {
-    const std::wstring filter = filterText(dialog);
-    const std::wstring defaultExtension = widen(dialog.defaultExtension);
+std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOffer& offer) {
+    const std::wstring filter = filterText(offer.dialog);
+    const std::wstring title = widen(offer.title);
     std::vector<wchar_t> buffer(kNameCapacity, L'\0');
-    name.copy(buffer.data(), std::min(name.size(), kNameCapacity - 1));
+    const std::wstring offered = widen(offer.name);
+    offered.copy(buffer.data(), std::min(offered.size(), kNameCapacity - 1));
 
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
@@ -57,16 +44,15 @@ bool askFileName(HWND owner, FileDialogKind kind, const form::FileDialog& dialog
     request.lpstrFile = buffer.data();
     request.nMaxFile = static_cast<DWORD>(buffer.size());
     request.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    request.lpstrDefExt = defaultExtension.c_str();
+    // No default extension: the form decides what a name typed without one stands for, since
+    // the systems' dialogs differ on it (Wine's open dialog never adds it).
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
 
-    const BOOL confirmed =
-        kind == FileDialogKind::Open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
+    const BOOL confirmed = offer.saves ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
     if (!confirmed) {
-        return false;
+        return std::nullopt;
     }
-    name = withDefaultExtension(buffer.data(), defaultExtension);
-    return true;
+    return std::wstring(buffer.data());
 }
 
 }  // namespace busdesk::win

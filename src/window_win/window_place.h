@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-namespace busdesk::win {
+#include "form/placement.h"
 
-// Where the window goes on the screen: at `wanted` when all of it fits inside the work area
-// there; otherwise moved, and shrunk if it is larger, so that all of it is inside.
-RECT placeWindow(POINT wanted, SIZE size, const RECT& workArea);
+namespace busdesk::win {
 
 // The work area (the screen without the task bar) of the monitor at that point, or the
 // nearest one.
-RECT workAreaAt(POINT point);
+form::Rect workAreaAt(POINT point);
 
 }  // namespace busdesk::win

@@ -58,7 +58,7 @@ inline std::wstring recordsFileTipText(const TForm1& form) {
     wchar_t text[1024] = {};
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = form.control("StatusBar1");
+    tool.hwnd = form.control(busdesk::form::ControlId::StatusBar1);
     tool.uId = 2;
     tool.lpszText = text;
     SendMessageW(form.recordsFileTip(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));

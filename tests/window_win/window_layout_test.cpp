@@ -15,13 +15,15 @@
 
 namespace {
 
+using Id = busdesk::form::ControlId;
+
 namespace form = busdesk::form;
 using user_input::textOf;
 using user_input::utf8;
 
 class WindowLayoutTest : public ::testing::Test, public FormFixture {
   protected:
-    HWND control(std::string_view name) const { return form->control(name); }
+    HWND control(Id id) const { return form->control(id); }
 
     RECT placeInForm(HWND control) const {
         RECT place;
@@ -52,7 +54,7 @@ class WindowLayoutTest : public ::testing::Test, public FormFixture {
         HWND first = GetNextDlgTabItem(form->handle(), nullptr, FALSE);
         for (HWND at = first; at != nullptr && names.size() <= form::controls().size();) {
             for (const form::Control& entry : form::controls()) {
-                if (control(entry.name) == at) {
+                if (control(entry.id) == at) {
                     names.push_back(entry.name);
                 }
             }
@@ -118,7 +120,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
     }
     for (const form::Control& entry : form::controls()) {
         SCOPED_TRACE(std::string(entry.name));
-        HWND window = control(entry.name);
+        HWND window = control(entry.id);
         ASSERT_NE(window, nullptr);
 
         // The status bar stands along the bottom of the client area, which the table's figures
@@ -160,7 +162,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         }
     }
 
-    HWND bar = control("StatusBar1");
+    HWND bar = control(Id::StatusBar1);
     int rightEdges[8] = {};
     const auto parts = SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(rightEdges));
     ASSERT_EQ(parts, static_cast<LRESULT>(form::statusPanels().size()));
@@ -169,12 +171,12 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         right += form::statusPanels()[static_cast<std::size_t>(part)].width;
         EXPECT_EQ(rightEdges[part], scaled(right));
     }
-    EXPECT_EQ(SendMessageW(control("ListBox1"), LB_GETITEMHEIGHT, 0, 0),
+    EXPECT_EQ(SendMessageW(control(Id::ListBox1), LB_GETITEMHEIGHT, 0, 0),
               scaled(form::kListRowHeight));
 
     // The close glyph is drawn afresh at each size, never stretched.
     const auto glyph =
-        reinterpret_cast<HICON>(SendMessageW(control("BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0));
+        reinterpret_cast<HICON>(SendMessageW(control(Id::BitBtn1), BM_GETIMAGE, IMAGE_ICON, 0));
     ICONINFO glyphParts{};
     ASSERT_TRUE(GetIconInfo(glyph, &glyphParts));
     BITMAP image{};
@@ -189,16 +191,16 @@ INSTANTIATE_TEST_SUITE_P(Dpi, WindowScaleTest,
                          ::testing::Values(FormFixture::screenDpi(), 120, 144, 192));
 
 TEST_F(WindowLayoutTest, TabFollowsTheTablesOrderAndSkipsTheHiddenAddButton) {
-    EXPECT_FALSE(IsWindowVisible(control("Button1")));
+    EXPECT_FALSE(IsWindowVisible(control(Id::Button1)));
     EXPECT_EQ(tabWalk(), tableTabOrder("Button1"));
 
     form->setAddButtonVisible(true);
-    EXPECT_TRUE(IsWindowVisible(control("Button1")));
+    EXPECT_TRUE(IsWindowVisible(control(Id::Button1)));
     EXPECT_EQ(tabWalk(), tableTabOrder(""));
 }
 
 TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEdge) {
-    HWND bar = control("StatusBar1");
+    HWND bar = control(Id::StatusBar1);
     EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
     const auto panels = form::statusPanels();
     EXPECT_EQ(utf8(recordsFileTipText(*form)), "Файл записей не открыт");
@@ -218,12 +220,12 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEd
     const RECT barPlace = placeInForm(bar);
     EXPECT_EQ(barPlace.bottom, client.bottom);
     EXPECT_EQ(barPlace.right, client.right);
-    const RECT listPlace = placeInForm(control("ListBox1"));
-    EXPECT_EQ(listPlace.top, scaled(form::control("ListBox1").top));
+    const RECT listPlace = placeInForm(control(Id::ListBox1));
+    EXPECT_EQ(listPlace.top, scaled(form::control(Id::ListBox1).top));
 }
 
 TEST_F(WindowLayoutTest, TheListIsUnsortedWithOneSelectableRow) {
-    const auto style = GetWindowLongW(control("ListBox1"), GWL_STYLE);
+    const auto style = GetWindowLongW(control(Id::ListBox1), GWL_STYLE);
     EXPECT_EQ(style & LBS_SORT, 0);
     EXPECT_EQ(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL), 0);
 }

@@ -22,6 +22,8 @@
 
 namespace {
 
+using Id = busdesk::form::ControlId;
+
 namespace road = busdesk::road;
 using namespace user_input;
 
@@ -95,8 +97,12 @@ class Operator {
         }
     }
 
-    HWND control(std::string_view name) const { return form_.control(name); }
-    HWND edit(int number) const { return control("Edit" + std::to_string(number)); }
+    HWND control(Id id) const { return form_.control(id); }
+    HWND edit(int number) const {
+        constexpr Id kEdits[] = {Id::Edit1, Id::Edit2, Id::Edit3, Id::Edit4,
+                                 Id::Edit5, Id::Edit6, Id::Edit7};
+        return control(kEdits[number - 1]);
+    }
 
     void focusBy(HWND control, const char* what) {
         require(waitUntil([&] { return focusIn(thread_) == control; }), what);
@@ -201,13 +207,13 @@ class Operator {
     }
 
     void create() {
-        click(control("Button2"));
+        click(control(Id::Button2));
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(utf8(textOf(dialog)), "Создать новый файл");
         EXPECT_EQ(textOf(nameField(dialog)), L"");
         EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
         confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
-        require(waitUntil([&] { return IsWindowVisible(control("Button1")) != FALSE; }),
+        require(waitUntil([&] { return IsWindowVisible(control(Id::Button1)) != FALSE; }),
                 "Записать is shown after Create");
         EXPECT_TRUE(std::filesystem::exists(folder_ / road::kRecordsFile));
         EXPECT_EQ(recordsFileTipText(form_), pathOf(L"trips.dat")) << "the file panel's tooltip";
@@ -236,7 +242,7 @@ class Operator {
             pressKey(edit(4), VK_END);
             type(edit(4), std::wstring(4, L'\b'));
             typeInto(edit(4), trip.departure);
-            click(control("Button1"));
+            click(control(Id::Button1));
         }
         require(waitUntil([&] {
                     for (int field = 1; field <= 5; ++field) {
@@ -252,7 +258,7 @@ class Operator {
     }
 
     void open() {
-        click(control("Button3"));
+        click(control(Id::Button3));
         HWND dialog = waitForFileDialog();
         EXPECT_NE(utf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
         EXPECT_EQ(textOf(nameField(dialog)), L"trips.dat") << "Open offers the last name";
@@ -266,7 +272,7 @@ class Operator {
         focusBy(edit(7), "Tab goes to the time");
         typeInto(edit(7), road::kWantedTime);
         pressKey(edit(7), VK_RETURN);  // presses "Обработать данные"
-        HWND list = control("ListBox1");
+        HWND list = control(Id::ListBox1);
         require(waitUntil([&] {
                     return SendMessageW(list, LB_GETCOUNT, 0, 0) ==
                            static_cast<LRESULT>(road::kRouteLines.size());
@@ -281,10 +287,10 @@ class Operator {
 
     void save() {
         pressKey(edit(7), VK_TAB);
-        focusBy(control("Button4"), "Tab goes on to Обработать данные");
-        pressKey(control("Button4"), VK_TAB);
-        focusBy(control("Button5"), "and on to Сохранить");
-        pressKey(control("Button5"), VK_RETURN);  // Enter on a focused button presses it
+        focusBy(control(Id::Button4), "Tab goes on to Обработать данные");
+        pressKey(control(Id::Button4), VK_TAB);
+        focusBy(control(Id::Button5), "and on to Сохранить");
+        pressKey(control(Id::Button5), VK_RETURN);  // Enter on a focused button presses it
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(filterNames(dialog), std::vector<std::string>{"Файл данных"});
         confirm(dialog, pathOf(L"results"));  // the default extension makes it results.txt
@@ -295,7 +301,7 @@ class Operator {
         // Saved again over the same file: the dialog asks nothing and the file is rewritten.
         emptyFile(folder_ / road::kResultsFile);
         require(sizeOf(road::kResultsFile) == 0, "the results file is emptied");
-        click(control("Button5"));
+        click(control(Id::Button5));
         dialog = waitForFileDialog();
         EXPECT_EQ(textOf(nameField(dialog)), L"results.txt") << "Save offers the last name";
         confirm(dialog, pathOf(L"results.txt"));
@@ -305,7 +311,7 @@ class Operator {
     }
 
     void openAMissingFile() {
-        click(control("Button3"));
+        click(control(Id::Button3));
         confirm(waitForFileDialog(), pathOf(L"missing.dat"));
         answerBox(L"File not found.", true);
         EXPECT_EQ(utf8(recordsFileTipText(form_)), "Файл записей не открыт");
@@ -315,7 +321,7 @@ class Operator {
     // extension is added only to names that do not exist.
     void openANameWithoutExtension() {
         std::filesystem::copy_file(folder_ / road::kRecordsFile, folder_ / "timetable");
-        click(control("Button3"));
+        click(control(Id::Button3));
         confirm(waitForFileDialog(), pathOf(L"timetable"));
         require(waitUntil([&] { return recordsFileTipText(form_) == pathOf(L"timetable"); }),
                 "the file without an extension is opened");
@@ -323,7 +329,7 @@ class Operator {
     }
 
     void createOffersNoName() {
-        click(control("Button2"));
+        click(control(Id::Button2));
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(textOf(nameField(dialog)), L"") << "Create never offers the last name";
         click(GetDlgItem(dialog, IDCANCEL));

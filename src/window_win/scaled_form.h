@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "form/form_table.h"
+#include "form_controls.h"
+#include "gdi_handles.h"
+
+namespace busdesk::win {
+
+// The form laid out for one dpi: every control's place and size, its font, the list's rows and
+// the close glyph, scaled from the form's 96-dpi table. The status bar is left to StatusBar.
+class ScaledForm {
+  public:
+    // Lays `controls` out for `dpi`; the fonts and glyph of the dpi before are let go of once
+    // the controls no longer use them.
+    void apply(const FormControls& controls, int dpi);
+
+    int dpi() const { return dpi_; }
+    HFONT fontFor(const form::Font& font);
+
+  private:
+    std::vector<std::pair<form::Font, FontHandle>> fonts_;
+    IconHandle closeGlyph_;
+    int dpi_ = 96;
+};
+
+}  // namespace busdesk::win

@@ -1,0 +1,76 @@
+#include "status_bar.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "dpi.h"
+#include "form/form_table.h"
+#include "wide_text.h"
+
+namespace busdesk::win {
+
+namespace {
+
+// The records-file panel is the tooltip's tool, by its number.
+constexpr UINT_PTR kRecordsFileTool = busdesk::form::kRecordsFilePanel;
+
+TOOLINFOW recordsFileTool(HWND bar) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = bar;
+    tool.uId = kRecordsFileTool;
+    return tool;
+}
+
+}  // namespace
+
+void StatusBar::attach(HWND form, HWND bar) {
+    form_ = form;
+    bar_ = bar;
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+    TOOLINFOW tool = recordsFileTool(bar_);
+    tool.uFlags = TTF_SUBCLASS;
+    std::wstring empty;
+    tool.lpszText = empty.data();
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void StatusBar::setPanels(int dpi) {
+    const auto panels = form::statusPanels();
+    std::vector<int> rightEdges;
+    int right = 0;
+    for (const form::StatusPanel& panel : panels) {
+        right += panel.width;
+        rightEdges.push_back(scaled(right, dpi));
+    }
+    SendMessageW(bar_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+    for (std::size_t part = 0; part < panels.size(); ++part) {
+        SendMessageW(bar_, SB_SETTEXTW, part,
+                     reinterpret_cast<LPARAM>(widen(panels[part].text).c_str()));
+    }
+}
+
+void StatusBar::place(int dpi) {
+    RECT client;
+    GetClientRect(form_, &client);
+    const int height = scaled(form::control(form::ControlId::StatusBar1).height, dpi);
+    SetWindowPos(bar_, nullptr, 0, client.bottom - height, client.right, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+    TOOLINFOW tool = recordsFileTool(bar_);
+    SendMessageW(bar_, SB_GETRECT, kRecordsFileTool, reinterpret_cast<LPARAM>(&tool.rect));
+    SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void StatusBar::setRecordsFileTip(const std::string& text) {
+    std::wstring wide = widen(text);
+    TOOLINFOW tool = recordsFileTool(bar_);
+    tool.lpszText = wide.data();
+    SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace busdesk::win
