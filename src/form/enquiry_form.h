@@ -67,6 +67,14 @@ std::optional<ControlId> enterTarget(ControlId focused, IsShown&& isShown) {
     return target;
 }
 
+// The edit box of a field the commands read and write.
+constexpr ControlId editOf(Field field) {
+    constexpr ControlId kEdits[] = {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3,
+                                    ControlId::Edit4, ControlId::Edit5, ControlId::Edit6,
+                                    ControlId::Edit7};
+    return kEdits[static_cast<std::size_t>(field)];
+}
+
 // The tooltip of the records-file panel: the current records file's name, or that none is open.
 std::string recordsFileTip(const EnquiryState& state);
 

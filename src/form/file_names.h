@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/enquiry_window.h"
 #include "form/form_table.h"
 
 namespace busdesk::form {
@@ -15,6 +16,11 @@ enum class FileUse {
     Open,    // a records file to open: the open-file dialog with the toolkit's own title
     Save,    // a results file: the save-file dialog
 };
+
+// The use of the records dialog the commands ask for.
+constexpr FileUse useOf(RecordsDialog dialog) {
+    return dialog == RecordsDialog::Create ? FileUse::Create : FileUse::Open;
+}
 
 // What a file dialog shows as it opens.
 struct FileDialogOffer {

@@ -35,13 +35,6 @@ std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-constexpr ControlId editOf(busdesk::Field field) {
-    constexpr ControlId kEdits[] = {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3,
-                                    ControlId::Edit4, ControlId::Edit5, ControlId::Edit6,
-                                    ControlId::Edit7};
-    return kEdits[static_cast<std::size_t>(field)];
-}
-
 bool isEnter(const QKeyEvent& key) {
     const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -139,11 +132,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 std::string TForm1::fieldText(busdesk::Field field) const {
-    return toUtf8(control<QLineEdit>(editOf(field))->text());
+    return toUtf8(control<QLineEdit>(form::editOf(field))->text());
 }
 
 void TForm1::setFieldText(busdesk::Field field, const std::string& text) {
-    control<QLineEdit>(editOf(field))->setText(fromUtf8(text));
+    control<QLineEdit>(form::editOf(field))->setText(fromUtf8(text));
 }
 
 void TForm1::clearList() {
@@ -164,8 +157,7 @@ void TForm1::setAddButtonVisible(bool visible) {
 }
 
 std::optional<std::string> TForm1::askRecordsFileName(busdesk::RecordsDialog dialog) {
-    return askFileName(dialog == busdesk::RecordsDialog::Create ? form::FileUse::Create
-                                                                : form::FileUse::Open);
+    return askFileName(form::useOf(dialog));
 }
 
 std::optional<std::string> TForm1::askResultsFileName() {

@@ -26,13 +26,6 @@ std::wstring programFileName() {
     return path;
 }
 
-constexpr ControlId editOf(busdesk::Field field) {
-    constexpr ControlId kEdits[] = {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3,
-                                    ControlId::Edit4, ControlId::Edit5, ControlId::Edit6,
-                                    ControlId::Edit7};
-    return kEdits[static_cast<std::size_t>(field)];
-}
-
 }  // namespace
 
 TForm1::TForm1() {
@@ -99,7 +92,7 @@ void TForm1::apply(const form::Outcome& outcome) {
 }
 
 std::string TForm1::fieldText(busdesk::Field field) const {
-    HWND box = control(editOf(field));
+    HWND box = control(form::editOf(field));
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
@@ -107,7 +100,7 @@ std::string TForm1::fieldText(busdesk::Field field) const {
 }
 
 void TForm1::setFieldText(busdesk::Field field, const std::string& text) {
-    SetWindowTextW(control(editOf(field)), widen(text).c_str());
+    SetWindowTextW(control(form::editOf(field)), widen(text).c_str());
 }
 
 void TForm1::clearList() {
@@ -136,8 +129,7 @@ void TForm1::setAddButtonVisible(bool visible) {
 }
 
 std::optional<std::string> TForm1::askRecordsFileName(busdesk::RecordsDialog dialog) {
-    return askFileName(dialog == busdesk::RecordsDialog::Create ? form::FileUse::Create
-                                                                : form::FileUse::Open);
+    return askFileName(form::useOf(dialog));
 }
 
 std::optional<std::string> TForm1::askResultsFileName() {

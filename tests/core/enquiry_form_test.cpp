@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "commands/messages.h"
+#include "support/failing_calls.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
 
@@ -113,14 +113,20 @@ TEST_F(EnquiryFormTest, ARefusedTripLeavesTheFocusWhereItWas) {
     EXPECT_EQ(window.messages, std::vector<std::string>{message::kBadTime});
 }
 
-TEST_F(EnquiryFormTest, AFailedTripLeavesTheFocusWhereItWas) {
-    const std::string name = createFile();
-    std::filesystem::remove(name);  // another desk deleted it
+TEST(EnquiryFormFailure, AFailedTripLeavesTheFocusWhereItWas) {
+    support::TempDir dir;
+    support::FailingCalls calls;
+    calls.writeLimit = 0;  // the disk is full
+    FakeWindow window;
+    EnquiryForm form(window, calls);
+    form.FormCreate();
+    window.answers.push_back(dir.file("depot.dat"));
+    form.click(ControlId::Button2);
     window.typeTrip("12", "городской", "Москва", "7:05", "9:40");
     const Outcome outcome = form.Button1Click();
     EXPECT_FALSE(outcome.ranToEnd);
     EXPECT_EQ(outcome.focus, std::nullopt);
-    EXPECT_EQ(window.errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(window.errors, std::vector<std::string>{"Disk full."});
 }
 
 TEST_F(EnquiryFormTest, NoOtherCommandMovesTheFocus) {
