@@ -45,6 +45,8 @@ constexpr Control closeButton(ControlId id, int left, int top, int width, int he
     return made;
 }
 
+// The captions are the operators' own, letter for letter, as their desks have always shown them:
+// "Пункт пазначения" is what they read there. Do not correct them.
 constexpr std::array kControls = {
     label(ControlId::Label2, 0, 8, 666, 13, kUnderscores.substr(0, 95), kBold11),
     label(ControlId::Label1, 8, 24, 646, 20,
