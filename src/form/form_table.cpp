@@ -38,6 +38,13 @@ constexpr Control button(ControlId id, int left, int top, int width, int height,
             caption, kDefault,   tabOrder,     {},   {},  id};
 }
 
+// Named on the screen by `label`.
+constexpr Control listBox(ControlId id, int left, int top, int width, int height, int tabOrder,
+                          ControlId label, std::string_view accessibleName) {
+    return {id, nameOf(id), Kind::ListBox, left,           top,  width, height,
+            "", kDefault,   tabOrder,      accessibleName, label};
+}
+
 constexpr Control closeButton(ControlId id, int left, int top, int width, int height,
                               std::string_view caption, int tabOrder) {
     Control made = button(id, left, top, width, height, caption, tabOrder);
@@ -84,18 +91,8 @@ constexpr std::array kControls = {
     button(ControlId::Button4, 8, 320, 169, 25, "Обработать данные", 10),
     button(ControlId::Button5, 392, 320, 121, 25, "Сохранить", 11),
     label(ControlId::Label12, 8, 352, 255, 16, "Возможные варианты маршрутов", kBoldItalic13),
-    Control{ControlId::ListBox1,
-            "ListBox1",
-            Kind::ListBox,
-            8,
-            368,
-            617,
-            81,
-            "",
-            kDefault,
-            14,
-            {},
-            ControlId::Label12},
+    listBox(ControlId::ListBox1, 8, 368, 617, 81, 14, ControlId::Label12,
+            "Возможные варианты маршрутов"),
     closeButton(ControlId::BitBtn1, 520, 464, 105, 25, "&Close", 12),
     Control{ControlId::StatusBar1, "StatusBar1", Kind::StatusBar, 0, 491, 668, 19, "", kDefault,
             kNoTabStop},

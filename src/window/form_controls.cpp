@@ -60,11 +60,8 @@ QWidget* makeOfKind(QWidget* form, const form::Control& control) {
     switch (control.kind) {
         case form::Kind::Label:
             return plainLabel(form);
-        case form::Kind::Edit: {
-            auto* edit = new QLineEdit(form);
-            edit->setAccessibleName(fromUtf8(control.accessibleName));
-            return edit;
-        }
+        case form::Kind::Edit:
+            return new QLineEdit(form);
         case form::Kind::Button:
         case form::Kind::CloseButton:
             return pushButton(form);
@@ -92,6 +89,9 @@ void setCaption(QWidget* made, const QString& caption) {
 QWidget* makeControl(QWidget* form, const form::Control& control) {
     QWidget* made = makeOfKind(form, control);
     made->setObjectName(fromUtf8(control.name));
+    if (!control.accessibleName.empty()) {
+        made->setAccessibleName(fromUtf8(control.accessibleName));
+    }
     made->setGeometry(control.left, control.top, control.width, control.height);
     applyFont(made, control.font);
     setCaption(made, fromUtf8(control.caption));

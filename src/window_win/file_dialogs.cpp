@@ -1,6 +1,8 @@
 #include "file_dialogs.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
@@ -27,6 +29,18 @@ std::wstring filterText(const form::FileDialog& dialog) {
     return filter;
 }
 
+// The user's Documents folder, as the system knows it (it may be moved or redirected), or
+// nothing when it has none.
+std::wstring documentsFolder() {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+        folder = path;
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
 }  // namespace
 
 std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOffer& offer) {
@@ -44,6 +58,10 @@ std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOff
     request.lpstrFile = buffer.data();
     request.nMaxFile = static_cast<DWORD>(buffer.size());
     request.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    // The dialogs start where the user keeps documents, never in the program's own folder; given
+    // the same folder every time, the system starts them in the folder last used instead.
+    const std::wstring documents = documentsFolder();
+    request.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     // No default extension: the form decides what a name typed without one stands for, since
     // the systems' dialogs differ on it (Wine's open dialog never adds it).
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;

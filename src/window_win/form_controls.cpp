@@ -58,6 +58,11 @@ void FormControls::make(HWND form) {
         if (entry.kind == form::Kind::Edit) {
             SendMessageW(windows_[form::indexOf(id)], EM_SETLIMITTEXT, 0, 0);
         }
+        // A list shows no text of its own: the one it holds is its name for screen readers,
+        // where the system's proxy does not take it from the label before it.
+        if (entry.kind == form::Kind::ListBox) {
+            SetWindowTextW(windows_[form::indexOf(id)], widen(entry.accessibleName).c_str());
+        }
     }
 }
 

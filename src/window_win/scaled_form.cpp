@@ -1,5 +1,7 @@
 #include "scaled_form.h"
 
+#include <string_view>
+
 #include "close_glyph.h"
 #include "dpi.h"
 #include "wide_text.h"
@@ -10,11 +12,22 @@ namespace {
 
 constexpr int kCloseGlyphSize = 16;
 
+// At 96 dpi the form is drawn in its own face, at the table's pixel sizes. "MS Sans Serif" is a
+// bitmap font with a few sizes, so at any other scale its letters would not grow with the
+// layout, and bold or larger headings would fall back to a size it has; there the captions are
+// drawn in its outline twin, on every Windows since 2000 (Wine substitutes its own outline
+// face).
+constexpr std::wstring_view kScalableFontFamily = L"Microsoft Sans Serif";
+
 bool sameFace(const form::Font& a, const form::Font& b) {
     return a.pixels == b.pixels && a.bold == b.bold && a.italic == b.italic;
 }
 
 }  // namespace
+
+std::wstring fontFamilyAt(int dpi) {
+    return dpi == kDesignDpi ? widen(form::kFontFamily) : std::wstring(kScalableFontFamily);
+}
 
 HFONT ScaledForm::fontFor(const form::Font& font) {
     for (const auto& [made, handle] : fonts_) {
@@ -25,7 +38,7 @@ HFONT ScaledForm::fontFor(const form::Font& font) {
     FontHandle handle(CreateFontW(
         -scaled(font.pixels, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
         FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_SWISS, widen(form::kFontFamily).c_str()));
+        DEFAULT_PITCH | FF_SWISS, fontFamilyAt(dpi_).c_str()));
     fonts_.emplace_back(font, std::move(handle));
     return fonts_.back().second.get();
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "gdi_handles.h"
 
 namespace busdesk::win {
+
+// The face the form's captions are drawn in at `dpi`.
+std::wstring fontFamilyAt(int dpi);
 
 // The form laid out for one dpi: every control's place and size, its font, the list's rows and
 // the close glyph, scaled from the form's 96-dpi table. The status bar is left to StatusBar.

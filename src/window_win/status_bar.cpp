@@ -55,11 +55,20 @@ void StatusBar::setPanels(int dpi) {
 }
 
 void StatusBar::place(int dpi) {
+    // No size grip while the window is maximised: it cannot be sized from there.
+    const LONG_PTR style = GetWindowLongPtrW(bar_, GWL_STYLE);
+    const LONG_PTR wanted =
+        IsZoomed(form_) ? style & ~LONG_PTR{SBARS_SIZEGRIP} : style | LONG_PTR{SBARS_SIZEGRIP};
+    if (wanted != style) {
+        SetWindowLongPtrW(bar_, GWL_STYLE, wanted);
+    }
     RECT client;
     GetClientRect(form_, &client);
     const int height = scaled(form::control(form::ControlId::StatusBar1).height, dpi);
     SetWindowPos(bar_, nullptr, 0, client.bottom - height, client.right, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Painted afresh as a whole: the grip drawn at the bar's old end would otherwise stay.
+    InvalidateRect(bar_, nullptr, TRUE);
 
     TOOLINFOW tool = recordsFileTool(bar_);
     SendMessageW(bar_, SB_GETRECT, kRecordsFileTool, reinterpret_cast<LPARAM>(&tool.rect));

@@ -1,5 +1,7 @@
 #include "user_input.h"
 
+#include <oleacc.h>
+
 #include <chrono>
 #include <thread>
 
@@ -151,6 +153,30 @@ RECT workAreaOf(HWND window) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
+}
+
+}  // namespace user_input
+
+namespace user_input {
+
+std::string accessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string found;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
+        found = utf8(name);
+    }
+    SysFreeString(name);
+    accessible->Release();
+    return found;
 }
 
 }  // namespace user_input

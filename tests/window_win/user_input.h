@@ -45,6 +45,9 @@ struct Box {
 };
 Box readBox(HWND box);
 
+// The name a screen reader hears for the control, as the system's accessibility proxy gives it.
+std::string accessibleName(HWND control);
+
 // The work area of the monitor the window is on.
 RECT workAreaOf(HWND window);
 

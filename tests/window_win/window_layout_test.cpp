@@ -7,10 +7,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "form/form_table.h"
 #include "form_fixture.h"
+#include "scaled_form.h"
 #include "user_input.h"
 
 namespace {
@@ -152,7 +155,8 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         }
 
         const LOGFONTW font = fontOf(window);
-        EXPECT_EQ(utf8(font.lfFaceName), form::kFontFamily);
+        EXPECT_EQ(utf8(font.lfFaceName),
+                  GetParam() == 96 ? std::string(form::kFontFamily) : "Microsoft Sans Serif");
         EXPECT_EQ(font.lfHeight, -scaled(entry.font.pixels));
         EXPECT_EQ(font.lfWeight, entry.font.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(font.lfItalic != 0, entry.font.italic);
@@ -185,6 +189,47 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
     EXPECT_EQ(image.bmHeight, scaled(16));
     DeleteObject(glyphParts.hbmColor);
     DeleteObject(glyphParts.hbmMask);
+}
+
+// Letters grow with the layout, bold stays bold, headings stay above the labels, and every caption
+// fits its box, whatever face the system draws for the form's.
+TEST_P(WindowScaleTest, TextGrowsWithTheLayoutAndFitsItsBox) {
+    if (GetParam() != dpi) {
+        moveToMonitorOf(GetParam());
+    }
+    HDC screen = GetDC(nullptr);
+    const auto drawn = [&](HWND control, std::wstring_view text) {
+        HGDIOBJ old =
+            SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, text.data(), static_cast<int>(text.size()), &extent);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(screen, LF_FACESIZE, face);
+        SelectObject(screen, old);
+        return std::tuple{metrics, extent, std::wstring(face)};
+    };
+    for (const form::Control& entry : form::controls()) {
+        if (entry.kind != form::Kind::Label && entry.kind != form::Kind::Button) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(entry.name));
+        const auto [metrics, extent, face] = drawn(control(entry.id), textOf(control(entry.id)));
+        SCOPED_TRACE("drawn in " + utf8(face));
+        const int letters = metrics.tmHeight - metrics.tmInternalLeading;
+        // At most a pixel short of the table's letter height scaled, less a tenth for hinting.
+        EXPECT_GE(letters * 10, scaled(entry.font.pixels) * 8) << "letters " << letters;
+        EXPECT_EQ(metrics.tmWeight >= FW_BOLD, entry.font.bold);
+        // Where the system has the face asked for: a stand-in of other widths may not fit.
+        if (face == busdesk::win::fontFamilyAt(GetParam())) {
+            EXPECT_LE(extent.cx, scaled(entry.width)) << "caption wider than its box";
+        }
+    }
+    const int heading = std::get<0>(drawn(control(Id::Label1), L"П")).tmHeight;
+    const int label = std::get<0>(drawn(control(Id::Label3), L"П")).tmHeight;
+    EXPECT_GT(heading, label);
+    ReleaseDC(nullptr, screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowScaleTest,
@@ -222,6 +267,34 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEd
     EXPECT_EQ(barPlace.right, client.right);
     const RECT listPlace = placeInForm(control(Id::ListBox1));
     EXPECT_EQ(listPlace.top, scaled(form::control(Id::ListBox1).top));
+}
+
+TEST_F(WindowLayoutTest, MaximisedTheStatusBarStaysAlongTheBottomWithoutAGrip) {
+    HWND bar = control(Id::StatusBar1);
+    const auto hasGrip = [&] { return (GetWindowLongW(bar, GWL_STYLE) & SBARS_SIZEGRIP) != 0; };
+    EXPECT_TRUE(hasGrip());
+    for (const int how : {SW_MAXIMIZE, SW_RESTORE}) {
+        ShowWindow(form->handle(), how);
+        RECT client;
+        GetClientRect(form->handle(), &client);
+        const RECT barPlace = placeInForm(bar);
+        EXPECT_EQ(barPlace.bottom, client.bottom) << how;
+        EXPECT_EQ(barPlace.right, client.right) << how;
+        EXPECT_EQ(hasGrip(), how == SW_RESTORE) << how;
+    }
+}
+
+// The system's accessibility proxies name each box by the label made just before it.
+TEST_F(WindowLayoutTest, ScreenReadersFindEachBoxNamedByItsLabel) {
+    for (const form::Control& entry : form::controls()) {
+        if (!entry.label && entry.kind != form::Kind::CloseButton) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(entry.name));
+        const std::string expected =
+            entry.label ? std::string(form::control(*entry.label).caption) : "Close";
+        EXPECT_EQ(user_input::accessibleName(control(entry.id)), expected);
+    }
 }
 
 TEST_F(WindowLayoutTest, TheListIsUnsortedWithOneSelectableRow) {
