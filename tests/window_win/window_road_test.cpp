@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <dlgs.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -161,6 +164,24 @@ class Operator {
         return dialog;
     }
 
+    static std::wstring folderOf(HWND dialog) {
+        std::wstring folder(32768, L'\0');
+        const auto length = SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(),
+                                         reinterpret_cast<LPARAM>(folder.data()));
+        folder.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+        return folder;
+    }
+
+    static std::wstring documentsFolder() {
+        PWSTR path = nullptr;
+        std::wstring folder;
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+            folder = path;
+        }
+        CoTaskMemFree(path);
+        return folder;
+    }
+
     void confirm(HWND dialog, std::wstring_view name) {
         HWND field = nameField(dialog);
         SetWindowTextW(field, L"");
@@ -211,6 +232,9 @@ class Operator {
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(utf8(textOf(dialog)), "Создать новый файл");
         EXPECT_EQ(textOf(nameField(dialog)), L"");
+        ASSERT_FALSE(documentsFolder().empty());
+        EXPECT_EQ(folderOf(dialog), documentsFolder())
+            << "the first dialog starts in Documents, not in the program's folder";
         EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
         confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
         require(waitUntil([&] { return IsWindowVisible(control(Id::Button1)) != FALSE; }),
