@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,20 +15,13 @@
 #include "file_dialogs.h"
 #include "form/app_title.h"
 #include "form_controls.h"
+#include "form_font.h"
 #include "screen_fit.h"
 
 namespace form = busdesk::form;
 using form::ControlId;
 
 namespace {
-
-// MS Sans Serif where the system has it; otherwise Carlito, narrow enough for every caption to
-// fit its box (without either, Qt falls back to its default sans-serif). Choosing here rather
-// than through a font substitution spares Qt working out fallbacks for a family it lacks.
-QString formFontFamily() {
-    const QString wanted = fromUtf8(form::kFontFamily);
-    return QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Carlito");
-}
 
 std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -47,9 +39,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8(form::kCaption));
     setWindowIcon(busIcon());
-    QFont formFont(formFontFamily());
-    formFont.setPixelSize(form::kFontPixels);
-    setFont(formFont);
+    setFont(formFont());
     placeOnScreen(*this);
     title_ = fromUtf8(form::applicationTitle(toUtf8(QCoreApplication::applicationFilePath())));
 
