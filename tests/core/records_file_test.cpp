@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
-#include <unistd.h>
+#include <sys/stat.h>
 #endif
 
 #include <atomic>
@@ -288,13 +288,20 @@ TEST_F(RecordsFileTest, CyrillicNameIsTheFilesName) {
 }
 
 #ifdef __linux__
-// Whether thread `thread` of this process sleeps, as one does that waits for a lock.
-bool sleeps(pid_t thread) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t nameEnd = line.rfind(')');
-    return nameEnd != std::string::npos && line.size() > nameEnd + 2 && line[nameEnd + 2] == 'S';
+// Whether the system's table of locks shows a lock call waiting on the file `name`.
+bool aLockWaitsOn(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 #endif
 
@@ -305,42 +312,28 @@ class WatchedLock : public support::ForwardingCalls {
     LockOutcome lock(NativeFile file, LockKind kind) override {
         {
             const std::lock_guard guard(mutex_);
-#ifdef __linux__
-            thread_ = ::gettid();
-#endif
             entered_ = true;
         }
         enteredChanged_.notify_all();
         const LockOutcome outcome = real.lock(file, kind);
         grantedAfterRelease = released.load();
-        returned_ = true;
+        returned = true;
         return outcome;
     }
 
-    // Returns once the lock call waits in the system, as one held out by another holder does,
-    // or has returned, as one that nothing holds out does. Where the system does not show a
-    // thread that waits (Windows), once the call has begun.
-    void waitUntilWaitingOrReturned() {
+    void waitUntilEntered() {
         std::unique_lock guard(mutex_);
         enteredChanged_.wait(guard, [&] { return entered_; });
-#ifdef __linux__
-        while (!returned_ && !sleeps(thread_)) {
-            std::this_thread::yield();
-        }
-#endif
     }
 
     std::atomic<bool> released = false;  // set by the test just before it lets go
     std::atomic<bool> grantedAfterRelease = false;
+    std::atomic<bool> returned = false;
 
   private:
     std::mutex mutex_;
     std::condition_variable enteredChanged_;
     bool entered_ = false;
-    std::atomic<bool> returned_ = false;
-#ifdef __linux__
-    pid_t thread_ = 0;
-#endif
 };
 
 // Two desks of one process lock each other out too: the locks belong to the open file. The
@@ -362,7 +355,14 @@ TEST_F(RecordsFileTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
         file.open(name);
         file.append(numberedTrip(2));
     });
-    calls.waitUntilWaitingOrReturned();
+    // Until the desk's lock call waits in the system, or has returned as one that nothing
+    // holds out does. Windows shows no waiting lock: there, until the call has begun.
+    calls.waitUntilEntered();
+#ifdef __linux__
+    while (!calls.returned && !aLockWaitsOn(name)) {
+        std::this_thread::yield();
+    }
+#endif
     calls.released = true;
     EXPECT_EQ(system.unlock(holder.native()), 0);
     desk.join();
