@@ -9,6 +9,7 @@
 #include "records/file_calls.h"
 #include "records/file_error.h"
 #include "records/windows_errors.h"
+#include "records/windows_names.h"
 
 namespace busdesk {
 
@@ -69,12 +70,28 @@ bool toUtf16(const std::string& utf8, std::wstring& utf16) {
                                  wideLength) == wideLength;
 }
 
-// The name as CreateFileW takes it. A path of MAX_PATH characters or more works only in the
-// form that skips Windows' own rewriting of names, \\?\ before the whole path (\\?\UNC\ for
-// a share); that form is taken as it is, so the rewriting is done here first: the path made
-// whole from the current folder, '/' turned into '\', "." and ".." resolved. Shorter paths go
-// as the user gave them, as they always have.
-bool systemName(const std::string& name, std::wstring& wide) {
+int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
+    std::wstring wide;
+    if (!systemFileName(name, wide)) {
+        return file_code::kInvalidFilename;
+    }
+    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    file = reinterpret_cast<NativeFile>(handle);
+    return 0;
+}
+
+// One call moves at most this much; a records file never needs more at once.
+constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
+
+}  // namespace
+
+// Windows makes a name whole in GetFullPathNameW as it does in CreateFileW, so the name that
+// gets \\?\ is the one that a shorter name would have opened.
+bool systemFileName(const std::string& name, std::wstring& wide) {
     if (!toUtf16(name, wide)) {
         return false;
     }
@@ -97,25 +114,6 @@ bool systemName(const std::string& name, std::wstring& wide) {
     }
     return true;
 }
-
-int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
-    std::wstring wide;
-    if (!systemName(name, wide)) {
-        return file_code::kInvalidFilename;
-    }
-    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return fileCodeFromWindowsError(::GetLastError());
-    }
-    file = reinterpret_cast<NativeFile>(handle);
-    return 0;
-}
-
-// One call moves at most this much; a records file never needs more at once.
-constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
-
-}  // namespace
 
 int fileCodeFromWindowsError(unsigned long error) {
     switch (error) {

@@ -14,6 +14,7 @@
 
 #include "../support/command_fixture.h"
 #include "child_process.h"
+#include "records/windows_names.h"
 #include "trip/cp1251.h"
 
 namespace busdesk::windows_tests {
@@ -258,6 +259,35 @@ TEST_F(LongPaths, RecordsAndResultsFilesWorkPastTheOldLimit) {
         "12 городской Москва 7:05 9:40\r\n"
         "7 экспресс Москва 8:00 8:50\r\n");
     EXPECT_EQ(LongFolder::bytesOf(results), std::vector<std::uint8_t>(lines.begin(), lines.end()));
+}
+
+// Wine opens a path past the old limit as it is, as Windows does only for a program that says
+// it is long path aware on a system that allows it; so the form that every Windows opens is
+// checked as a name.
+TEST(LongPathNames, AreWholeAfterThePrefix) {
+    std::string deep;  // 4 x 70 characters of folders
+    for (char letter : {'a', 'b', 'c', 'd'}) {
+        deep += "folder-" + std::string(62, letter) + "\\";
+    }
+    const struct {
+        std::string name;
+        std::string wanted;
+    } cases[] = {
+        {"C:\\trips\\trips.dat", "C:\\trips\\trips.dat"},
+        {"C:/trips/./trips.dat", "C:/trips/./trips.dat"},
+        {"C:\\" + deep + "trips.dat", "\\\\?\\C:\\" + deep + "trips.dat"},
+        {"C:/" + deep + "spare/../Расписание.dat", "\\\\?\\C:\\" + deep + "Расписание.dat"},
+        {"\\\\depot\\timetables\\" + deep + "trips.dat",
+         "\\\\?\\UNC\\depot\\timetables\\" + deep + "trips.dat"},
+        {"\\\\?\\C:\\" + deep + "trips.dat", "\\\\?\\C:\\" + deep + "trips.dat"},
+    };
+    for (const auto& c : cases) {
+        std::wstring wide;
+        ASSERT_TRUE(systemFileName(c.name, wide)) << c.name;
+        EXPECT_EQ(toUtf8(wide), c.wanted) << c.name;
+    }
+    std::wstring wide;
+    EXPECT_FALSE(systemFileName("C:\\\xFF.dat", wide));
 }
 
 }  // namespace
