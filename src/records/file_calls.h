@@ -65,10 +65,11 @@ class FileCalls {
     // `name` created, or emptied when it exists.
     virtual int createEmpty(const std::string& name, CreateFor use, NativeFile& file) = 0;
 
-    // The bytes from `offset` on, into `buffers` one after another, until every buffer is full
-    // or the file ends. The end of the file is not a failure: `done` is then smaller than the
-    // buffers' sum, and counts the bytes the file held. A failure keeps the bytes read before
-    // it counted.
+    // The bytes from `offset` on, into `buffers` one after another, in one read of the system
+    // where it can: until every buffer is full or the file ends. The end of the file is not a
+    // failure: `done` is then smaller than the buffers' sum, and counts the bytes the file held.
+    // A failure keeps the bytes read before it counted. A device that fails part of the way may
+    // give those bytes as a short count, and tell of the failure only at the next read.
     virtual Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                               std::int64_t offset) = 0;
     // All `count` bytes at `offset`, or fewer with the failure: "Disk full" when the system

@@ -73,7 +73,7 @@ int lockRange(NativeFile file, short type) {
     return 0;
 }
 
-// The most buffers one preadv is given; more are read in further calls.
+// The most buffers one preadv is given; more take further reads.
 constexpr std::size_t kBuffersPerCall = 8;
 
 }  // namespace
@@ -129,41 +129,33 @@ int PosixFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFi
 }
 
 // One preadv fills the buffers in order. A file on a disk gives at once every byte it has up
-// to the count; when that is fewer than asked, one more read, of nothing, is the end of the
-// file. That read is also where a device that failed part of the way says so.
+// to the count, so fewer bytes than asked are where the file ends, and no second read is made
+// to hear the end again.
 Transfer PosixFileCalls::readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                                   std::int64_t offset) {
+    std::array<iovec, kBuffersPerCall> pieces{};
     Transfer read;
-    std::size_t first = 0;   // the buffer being filled
-    std::size_t filled = 0;  // bytes of it already read
-    for (;;) {
-        while (first < buffers.size() && filled >= buffers[first].count) {
-            filled -= buffers[first].count;
-            ++first;
-        }
-        if (first == buffers.size()) {
-            break;
-        }
-        std::array<iovec, kBuffersPerCall> pieces{};
+    std::size_t next = 0;  // the first buffer not yet given to a read
+    while (next < buffers.size()) {
         std::size_t count = 0;
-        for (std::size_t i = first; i < buffers.size() && count < pieces.size(); ++i, ++count) {
-            const std::size_t skip = i == first ? filled : 0;
-            pieces[count] = {static_cast<char*>(buffers[i].bytes) + skip, buffers[i].count - skip};
+        std::size_t asked = 0;
+        for (; next < buffers.size() && count < pieces.size(); ++next, ++count) {
+            pieces[count] = {buffers[next].bytes, buffers[next].count};
+            asked += buffers[next].count;
         }
-        const ssize_t n = ::preadv(descriptor(file), pieces.data(), static_cast<int>(count),
-                                   static_cast<off_t>(offset + read.done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        ssize_t n = 0;
+        do {
+            n = ::preadv(descriptor(file), pieces.data(), static_cast<int>(count),
+                         static_cast<off_t>(offset + read.done));
+        } while (n < 0 && errno == EINTR);
         if (n < 0) {
             read.failure = fileCodeFromErrno(errno);
             break;
         }
-        if (n == 0) {
+        read.done += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < asked) {
             break;  // the end of the file
         }
-        read.done += static_cast<std::size_t>(n);
-        filled += static_cast<std::size_t>(n);
     }
     return read;
 }

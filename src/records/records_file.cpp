@@ -96,10 +96,23 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     const ReadBuffer buffers[] = {
         {tripCount < kTripSlots ? table.slotBytes(tripCount + 1) : nullptr, room},
         {beyond.data(), beyond.size()}};
+    const std::int64_t offset = position_ * kRecordBytes;
     Transfer read;
     {
         const RangeLock lock(calls_, file_.native(), LockKind::Shared);
-        read = calls_.readUpTo(file_.native(), buffers, position_ * kRecordBytes);
+        read = calls_.readUpTo(file_.native(), buffers, offset);
+        // A count that ends inside a record is a torn tail at the file's end, or a device that
+        // gave up part of the way and tells why only at the next read: reading the rest of that
+        // record tells which. A device stops at the end of a page of 4,096 bytes, and no page
+        // ends where a record does before byte 798,720, past any load's reach: a count of whole
+        // records is the file's end.
+        const std::size_t torn = read.done % kRecordSize;
+        if (read.failure == 0 && torn != 0 && read.done < room + kRecordSize) {
+            const ReadBuffer rest[] = {{beyond.data(), kRecordSize - torn}};
+            read.failure =
+                calls_.readUpTo(file_.native(), rest, offset + static_cast<std::int64_t>(read.done))
+                    .failure;
+        }
     }
     // A failing read keeps the records that arrived whole before it.
     const auto arrived = static_cast<std::int32_t>(std::min(read.done, room) / kRecordSize);

@@ -106,6 +106,7 @@ struct ReadFaultCase {
     const char* name;
     std::size_t bytesBefore;  // what the read gives before it stops
     std::optional<int> failure;
+    bool failsLater;  // the read gives its bytes as a short count, the next read the failure
     int tripsKept;
     int code;  // what the load throws, 0 for nothing
 
@@ -119,10 +120,11 @@ class RecordsFileReadFault : public RecordsFileTest,
 
 TEST_P(RecordsFileReadFault, KeepsTheWholeRecordsThatArrived) {
     const ReadFaultCase& c = GetParam();
-    writeBytes(name, recordsFileBytes(5));
+    writeBytes(name, recordsFileBytes(101));
     FailingCalls calls;
     calls.readLimit = c.bytesBefore;
     calls.readFailure = c.failure;
+    calls.readFailsLater = c.failsLater;
     RecordsFile file(calls);
     file.open(name);
     bool more = false;
@@ -137,10 +139,14 @@ TEST_P(RecordsFileReadFault, KeepsTheWholeRecordsThatArrived) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RecordsFileReadFault,
-    ::testing::Values(ReadFaultCase{"FailsAtOnce", 0, 1234, 0, 1234},
-                      ReadFaultCase{"FailsAfterOneRecord", 780, 1234, 1, 1234},
-                      ReadFaultCase{"FailsInTheThirdRecord", 2 * 780 + 100, 1234, 2, 1234},
-                      ReadFaultCase{"EndsInTheThirdRecord", 2 * 780 + 100, std::nullopt, 2, 0}),
+    ::testing::Values(
+        ReadFaultCase{"FailsAtOnce", 0, 1234, false, 0, 1234},
+        ReadFaultCase{"FailsAfterOneRecord", 780, 1234, false, 1, 1234},
+        ReadFaultCase{"FailsInTheThirdRecord", 2 * 780 + 100, 1234, false, 2, 1234},
+        ReadFaultCase{"FailsInTheThirdRecordOnTheNextRead", 2 * 780 + 100, 1234, true, 2, 1234},
+        ReadFaultCase{"FailsInTheHundredthRecordOnTheNextRead", 99 * 780 + 500, 1234, true, 99,
+                      1234},
+        ReadFaultCase{"EndsInTheThirdRecord", 2 * 780 + 100, std::nullopt, false, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordsFileTest, WrittenThenLoadedGivesTheSameRecords) {

@@ -19,6 +19,7 @@ class FailingCalls : public ForwardingCalls {
     int writeFailure = file_code::kDiskFull;
     std::optional<std::size_t> readLimit;  // bytes reads return before the file "ends"
     std::optional<int> readFailure;        // with readLimit: fail with this instead of ending
+    bool readFailsLater = false;  // the read that meets readLimit ends short, the next one fails
     std::optional<int> syncFailure;
     std::optional<LockOutcome> lockOutcome;  // in place of every lock call's own
     std::vector<LockKind> locksTaken;
@@ -37,6 +38,9 @@ class FailingCalls : public ForwardingCalls {
         }
         // The buffers cut to the bytes left before the limit.
         const std::size_t allowed = room(*readLimit, readDone_);
+        if (allowed == 0 && readFailure && readFailsLater) {
+            return {0, *readFailure};
+        }
         std::vector<ReadBuffer> cut;
         std::size_t left = allowed;
         bool cutShort = false;
@@ -46,7 +50,8 @@ class FailingCalls : public ForwardingCalls {
             left -= cut.back().count;
         }
         Transfer read = account(readDone_, real.readUpTo(file, cut, offset));
-        if (cutShort && read.failure == 0 && read.done == allowed && readFailure) {
+        if (cutShort && read.failure == 0 && read.done == allowed && readFailure &&
+            !readFailsLater) {
             read.failure = *readFailure;
         }
         return read;
