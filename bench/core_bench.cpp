@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t kFullFileBytes = kTripSlots * kRecordSize;
 constexpr const char* kFloorCounter = "floor_ns";
-constexpr const char* kLockedFloorCounter = "locked_floor_ns";
+constexpr const char* kSafeFloorCounter = "safe_floor_ns";
 
 // Files live beside the benchmark on a real disk, since a memory file system would make
 // fdatasync free.
@@ -66,9 +66,9 @@ double secondsOf(Step step) {
 // The load and its floor take turns in every iteration, as the append and its floor do below,
 // so that both meet the same state of the machine. The load is timed alone, on a file opened
 // just before it as Open does; the floor is one pread of the same 78,000 bytes into a buffer
-// of the same size, on a descriptor kept open. The counter locked_floor_ns is the floor with
-// what the load adds to it by design: the shared lock taken and released around the read, and
-// the size that tells how many whole records there are.
+// of the same size, on a descriptor kept open. The counter safe_floor_ns is the least a load
+// that no other desk's add can tear must do: the shared lock taken, the same one read, and the
+// lock let go.
 class LoadTurns {
   public:
     LoadTurns()
@@ -96,9 +96,7 @@ class LoadTurns {
     double lockedRead() {
         FileCalls& calls = FileCalls::system();
         return secondsOf([&] {
-            calls.lock(fd_, LockKind::Shared);
-            std::int64_t size = 0;
-            calls.size(fd_, size);
+            benchmark::DoNotOptimize(calls.lock(fd_, LockKind::Shared));
             benchmark::DoNotOptimize(::pread(fd_, buffer_->slotBytes(1), kFullFileBytes, 0));
             calls.unlock(fd_);
         });
@@ -140,7 +138,7 @@ void BM_LoadFullFile(benchmark::State& state) {
     }
     state.counters[kFloorCounter] =
         benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
-    state.counters[kLockedFloorCounter] =
+    state.counters[kSafeFloorCounter] =
         benchmark::Counter(lockedSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
@@ -251,7 +249,7 @@ void printRatio(const MedianReporter& reporter, const char* what, const std::str
         return;
     }
     const double ratio = s->second / f->second;
-    std::printf("%-28s %10.0f ns  floor %10.0f ns  ratio %5.2fx  target <= %.2fx  %s\n", what,
+    std::printf("%-28s %10.0f ns  floor %10.0f ns  ratio %.2fx  target <= %.2fx  %s\n", what,
                 s->second, f->second, ratio, target, ratio <= target ? "met" : "MISSED");
 }
 
@@ -288,9 +286,9 @@ int main(int argc, char** argv) {
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
     const std::string load = "BM_LoadFullFile";
     printRatio(reporter, "load a full 100-record file", load, load + "." + kFloorCounter, 1.2);
-    printRatio(reporter, "  the same, against the read", load, load + "." + kLockedFloorCounter,
-               1.2);
-    std::printf("%-28s (the read with the shared lock and the size around it)\n", "");
+    printRatio(reporter, "load against its safe floor", load, load + "." + kSafeFloorCounter, 1.2);
+    std::printf("%-28s (the safe floor: the shared lock, one read of the whole file, the unlock)\n",
+                "");
     printRatio(reporter, "open, load and close", "BM_OpenLoadClose", "BM_LoadOpenReadClose", 2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
     printRatio(reporter, "add one trip", "BM_AppendOneTrip",

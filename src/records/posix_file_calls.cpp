@@ -1,13 +1,15 @@
-#include "records/posix_file_calls.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
+#include "records/file_calls.h"
 #include "records/file_error.h"
+#include "records/posix_errors.h"
 
 namespace busdesk {
 
@@ -15,6 +17,24 @@ namespace {
 
 // The permissions a file the program creates asks for, narrowed by the umask.
 constexpr mode_t kNewFileMode = 0666;
+
+// The file operations on Linux: descriptors, preadv and pwrite, fdatasync, and open file
+// description locks.
+class PosixFileCalls : public FileCalls {
+  public:
+    int openForUpdate(const std::string& name, NativeFile& file) override;
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override;
+    Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                      std::int64_t offset) override;
+    Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
+                     std::int64_t offset) override;
+    int sync(NativeFile file) override;
+    int size(NativeFile file, std::int64_t& bytes) override;
+    LockOutcome lock(NativeFile file, LockKind kind) override;
+    int unlock(NativeFile file) override;
+    int stillHasName(NativeFile file, bool& named) override;
+    int close(NativeFile file) override;
+};
 
 int descriptor(NativeFile file) {
     return static_cast<int>(file);
@@ -38,7 +58,7 @@ int openWith(const std::string& name, int flags, NativeFile& file) {
     return 0;
 }
 
-// Sets or clears the lock on the lock range; F_OFD_SETLKW waits for it.
+// Sets or clears the lock on the lock range; F_OFD_SETLKW waits for it. Returns 0 or errno.
 int lockRange(NativeFile file, short type) {
     struct flock range {};
     range.l_type = type;
@@ -47,11 +67,14 @@ int lockRange(NativeFile file, short type) {
     range.l_len = kLockRangeLength;
     while (::fcntl(descriptor(file), F_OFD_SETLKW, &range) != 0) {
         if (errno != EINTR) {
-            return lockFailureFromErrno(errno);
+            return errno;
         }
     }
     return 0;
 }
+
+// The most buffers one preadv is given; more take further reads.
+constexpr std::size_t kBuffersPerCall = 8;
 
 }  // namespace
 
@@ -85,14 +108,14 @@ int fileCodeFromErrno(int error) {
     }
 }
 
-int lockFailureFromErrno(int error) {
+LockOutcome lockFailureFromErrno(int error) {
     switch (error) {
         case ENOLCK:
         case EOPNOTSUPP:
         case EINVAL:
-            return kCannotLock;
+            return LockOutcome::noLocks();
         default:
-            return fileCodeFromErrno(error);
+            return LockOutcome::failedWith(fileCodeFromErrno(error));
     }
 }
 
@@ -100,25 +123,39 @@ int PosixFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
     return openWith(name, O_RDWR, file);
 }
 
-int PosixFileCalls::createEmpty(const std::string& name, bool forReading, NativeFile& file) {
-    return openWith(name, (forReading ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC, file);
+int PosixFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file) {
+    const int access = use == CreateFor::ReadingAndWriting ? O_RDWR : O_WRONLY;
+    return openWith(name, access | O_CREAT | O_TRUNC, file);
 }
 
-Transfer PosixFileCalls::readAt(NativeFile file, void* buffer, std::size_t count,
-                                std::int64_t offset) {
-    auto* bytes = static_cast<char*>(buffer);
+// One preadv fills the buffers in order. A file on a disk gives at once every byte it has up
+// to the count, so fewer bytes than asked are where the file ends, and no second read is made
+// to hear the end again.
+Transfer PosixFileCalls::readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                                  std::int64_t offset) {
+    std::array<iovec, kBuffersPerCall> pieces{};
     Transfer read;
-    while (read.done < count) {
-        const ssize_t n = ::pread(descriptor(file), bytes + read.done, count - read.done,
-                                  static_cast<off_t>(offset + read.done));
-        if (n < 0 && errno == EINTR) {
-            continue;
+    std::size_t next = 0;  // the first buffer not yet given to a read
+    while (next < buffers.size()) {
+        std::size_t count = 0;
+        std::size_t asked = 0;
+        for (; next < buffers.size() && count < pieces.size(); ++next, ++count) {
+            pieces[count] = {buffers[next].bytes, buffers[next].count};
+            asked += buffers[next].count;
         }
-        if (n <= 0) {
-            read.failure = n == 0 ? file_code::kReadBeyondEnd : fileCodeFromErrno(errno);
+        ssize_t n = 0;
+        do {
+            n = ::preadv(descriptor(file), pieces.data(), static_cast<int>(count),
+                         static_cast<off_t>(offset + read.done));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            read.failure = fileCodeFromErrno(errno);
             break;
         }
         read.done += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < asked) {
+            break;  // the end of the file
+        }
     }
     return read;
 }
@@ -165,12 +202,14 @@ int PosixFileCalls::size(NativeFile file, std::int64_t& bytes) {
 // file does not drop them. They are also what network file systems' lock managers carry
 // between machines. The system drops them when the last descriptor of the file closes, so a
 // desk that dies holding one stops no other.
-int PosixFileCalls::lock(NativeFile file, LockKind kind) {
-    return lockRange(file, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
+LockOutcome PosixFileCalls::lock(NativeFile file, LockKind kind) {
+    const int error = lockRange(file, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
+    return error == 0 ? LockOutcome::locked() : lockFailureFromErrno(error);
 }
 
 int PosixFileCalls::unlock(NativeFile file) {
-    return lockRange(file, F_UNLCK);
+    const int error = lockRange(file, F_UNLCK);
+    return error == 0 ? 0 : fileCodeFromErrno(error);
 }
 
 int PosixFileCalls::stillHasName(NativeFile file, bool& named) {

@@ -1,6 +1,7 @@
 #include "records/records_file.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "records/file_error.h"
 
@@ -15,11 +16,11 @@ constexpr std::int64_t kRecordBytes = kRecordSize;
 class RangeLock {
   public:
     RangeLock(FileCalls& calls, NativeFile file, LockKind kind) : calls_(calls), file_(file) {
-        const int outcome = calls_.lock(file_, kind);
-        if (outcome != kCannotLock) {
-            throwIfFailed(outcome);
-            held_ = true;
+        const LockOutcome outcome = calls_.lock(file_, kind);
+        if (outcome.kind == LockOutcome::Kind::Failed) {
+            throw FileError(outcome.failure);
         }
+        held_ = outcome.kind == LockOutcome::Kind::Locked;
     }
     // Letting go of a lock this file holds fails only when the file itself has failed; the
     // system drops the lock when the file is closed, and a destructor has no one to tell.
@@ -43,7 +44,7 @@ void RecordsFile::openWith(const std::string& name, bool create) {
     file_.reset();
     position_ = 0;
     NativeFile opened = kNoFile;
-    throwIfFailed(create ? calls_.createEmpty(name, true, opened)
+    throwIfFailed(create ? calls_.createEmpty(name, CreateFor::ReadingAndWriting, opened)
                          : calls_.openForUpdate(name, opened));
     file_ = FileHandle(calls_, opened);
 }
@@ -85,24 +86,40 @@ bool RecordsFile::load(TTripTable& table, std::int32_t& tripCount) {
     if (!isOpen()) {
         throw FileError(file_code::kFileNotOpen);
     }
-    const RangeLock lock(calls_, file_.native(), LockKind::Shared);
-    const std::int64_t available = std::max<std::int64_t>(wholeRecords() - position_, 0);
-    const std::int64_t wanted = std::min<std::int64_t>(available, kTripSlots - tripCount);
-    if (wanted == 0) {
-        return available > 0;
+    const std::size_t room = static_cast<std::size_t>(kTripSlots - tripCount) * kRecordSize;
+    // The slots are the records' own image, side by side, and one read fills them all. It asks
+    // for one record more than the slots hold, which lands in `beyond` when the file has it:
+    // that is how the load knows the file holds more whole records than the table took, with
+    // no size asked for. The read's count says where the file ends; a partial record there is
+    // left out.
+    TRecordImage beyond;
+    const ReadBuffer buffers[] = {
+        {tripCount < kTripSlots ? table.slotBytes(tripCount + 1) : nullptr, room},
+        {beyond.data(), beyond.size()}};
+    const std::int64_t offset = position_ * kRecordBytes;
+    Transfer read;
+    {
+        const RangeLock lock(calls_, file_.native(), LockKind::Shared);
+        read = calls_.readUpTo(file_.native(), buffers, offset);
+        // A count that ends inside a record is a torn tail at the file's end, or a device that
+        // gave up part of the way and tells why only at the next read: reading the rest of that
+        // record tells which. A device stops at the end of a page of 4,096 bytes, and no page
+        // ends where a record does before byte 798,720, past any load's reach: a count of whole
+        // records is the file's end.
+        const std::size_t torn = read.done % kRecordSize;
+        if (read.failure == 0 && torn != 0 && read.done < room + kRecordSize) {
+            const ReadBuffer rest[] = {{beyond.data(), kRecordSize - torn}};
+            read.failure =
+                calls_.readUpTo(file_.native(), rest, offset + static_cast<std::int64_t>(read.done))
+                    .failure;
+        }
     }
-
-    // The slots are the records' own image, side by side: one read fills them all. A short
-    // read means the file shrank or the device failed while loading; the records that arrived
-    // whole are kept all the same.
-    const Transfer read =
-        calls_.readAt(file_.native(), table.slotBytes(tripCount + 1),
-                      static_cast<std::size_t>(wanted) * kRecordSize, position_ * kRecordBytes);
-    const auto arrived = static_cast<std::int32_t>(read.done / kRecordSize);
+    // A failing read keeps the records that arrived whole before it.
+    const auto arrived = static_cast<std::int32_t>(std::min(read.done, room) / kRecordSize);
     tripCount += arrived;
     position_ += arrived;
     throwIfFailed(read.failure);
-    return available > wanted;
+    return read.done >= room + kRecordSize;
 }
 
 }  // namespace busdesk

@@ -16,8 +16,8 @@ namespace busdesk {
 //
 // Several desks may keep the same file open, on one machine or across a shared folder. Each
 // append holds an exclusive lock from reading the file's size to the end of its sync, and each
-// load a shared lock from reading the size to the end of its read, so no two appends land in
-// the same place and no load sees half a record. On a file system that has no locks, both go
+// load a shared lock for its one read, so no two appends land in the same place and no load
+// sees half a record. On a file system that has no locks, both go
 // ahead unlocked.
 class RecordsFile {
   public:
@@ -37,9 +37,9 @@ class RecordsFile {
     void append(const TTripRecord& trip);
 
     // Reads whole records from the position into slots TripCount + 1 onwards, until the file
-    // ends or the table is full, in one read straight into the slots. A failing read keeps the
-    // slots filled whole before it. Returns true when the file holds more whole records than
-    // the table took. No file: code 103.
+    // ends or the table is full, in one read straight into the slots; a partial record at the
+    // file's end is left alone. A failing read keeps the slots filled whole before it. Returns
+    // true when the file holds more whole records than the table took. No file: code 103.
     bool load(TTripTable& table, std::int32_t& tripCount);
 
   private:

@@ -8,7 +8,7 @@ namespace busdesk {
 void writeResultsFile(const std::string& name, const std::vector<std::string>& lines,
                       FileCalls& calls) {
     NativeFile opened = kNoFile;
-    throwIfFailed(calls.createEmpty(name, false, opened));
+    throwIfFailed(calls.createEmpty(name, CreateFor::Writing, opened));
     FileHandle file(calls, opened);
 
     std::string text;

@@ -1,18 +1,38 @@
 // Compiled only for Windows; the guard keeps tools that read every source file on Linux quiet.
 #ifdef _WIN32
 
-#include "records/windows_file_calls.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "records/file_calls.h"
 #include "records/file_error.h"
+#include "records/windows_errors.h"
+#include "records/windows_names.h"
 
 namespace busdesk {
 
 namespace {
+
+// The file operations on Windows: handles that share reading, writing and deleting with other
+// programs, ReadFile and WriteFile at an offset, FlushFileBuffers, and LockFileEx on the same
+// lock range as on Linux.
+class WindowsFileCalls : public FileCalls {
+  public:
+    int openForUpdate(const std::string& name, NativeFile& file) override;
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override;
+    Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                      std::int64_t offset) override;
+    Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
+                     std::int64_t offset) override;
+    int sync(NativeFile file) override;
+    int size(NativeFile file, std::int64_t& bytes) override;
+    LockOutcome lock(NativeFile file, LockKind kind) override;
+    int unlock(NativeFile file) override;
+    int stillHasName(NativeFile file, bool& named) override;
+    int close(NativeFile file) override;
+};
 
 // The seam keeps every system's open file as an integer; on Windows it holds a handle.
 HANDLE handleOf(NativeFile file) {
@@ -30,25 +50,7 @@ OVERLAPPED at(std::int64_t offset) {
 // open here, as they may on Linux.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
-    std::wstring wide;
-    if (!toUtf16(name, wide)) {
-        return file_code::kInvalidFilename;
-    }
-    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return fileCodeFromWindowsError(::GetLastError());
-    }
-    file = reinterpret_cast<NativeFile>(handle);
-    return 0;
-}
-
-// One call moves at most this much; a records file never needs more at once.
-constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
-
-}  // namespace
-
+// `utf8` as the UTF-16 that Windows takes; false when it is not valid UTF-8.
 bool toUtf16(const std::string& utf8, std::wstring& utf16) {
     utf16.clear();
     if (utf8.empty()) {
@@ -68,6 +70,51 @@ bool toUtf16(const std::string& utf8, std::wstring& utf16) {
                                  wideLength) == wideLength;
 }
 
+int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
+    std::wstring wide;
+    if (!systemFileName(name, wide)) {
+        return file_code::kInvalidFilename;
+    }
+    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fileCodeFromWindowsError(::GetLastError());
+    }
+    file = reinterpret_cast<NativeFile>(handle);
+    return 0;
+}
+
+// One call moves at most this much; a records file never needs more at once.
+constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
+
+}  // namespace
+
+// Windows makes a name whole in GetFullPathNameW as it does in CreateFileW, so the name that
+// gets \\?\ is the one that a shorter name would have opened.
+bool systemFileName(const std::string& name, std::wstring& wide) {
+    if (!toUtf16(name, wide)) {
+        return false;
+    }
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length < MAX_PATH) {
+        return true;  // short, or a name that Windows cannot make whole: CreateFileW says why
+    }
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) {
+        return true;
+    }
+    full.resize(written);
+    if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) {
+        wide = full;
+    } else if (full.starts_with(LR"(\\)")) {
+        wide = LR"(\\?\UNC\)" + full.substr(2);
+    } else {
+        wide = LR"(\\?\)" + full;
+    }
+    return true;
+}
+
 int fileCodeFromWindowsError(unsigned long error) {
     switch (error) {
         case ERROR_INVALID_NAME:
@@ -80,13 +127,13 @@ int fileCodeFromWindowsError(unsigned long error) {
     }
 }
 
-int lockFailureFromWindowsError(unsigned long error) {
+LockOutcome lockFailureFromWindowsError(unsigned long error) {
     switch (error) {
         case ERROR_NOT_SUPPORTED:
         case ERROR_INVALID_FUNCTION:
-            return kCannotLock;
+            return LockOutcome::noLocks();
         default:
-            return fileCodeFromWindowsError(error);
+            return LockOutcome::failedWith(fileCodeFromWindowsError(error));
     }
 }
 
@@ -94,30 +141,38 @@ int WindowsFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
     return openWith(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
 }
 
-int WindowsFileCalls::createEmpty(const std::string& name, bool forReading, NativeFile& file) {
-    const DWORD access = forReading ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+int WindowsFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file) {
+    const DWORD access =
+        use == CreateFor::ReadingAndWriting ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     return openWith(name, access, CREATE_ALWAYS, file);
 }
 
-Transfer WindowsFileCalls::readAt(NativeFile file, void* buffer, std::size_t count,
-                                  std::int64_t offset) {
-    auto* bytes = static_cast<char*>(buffer);
+// Windows has no read into several buffers of a file opened for plain use, so each buffer has
+// reads of its own: a later buffer is read only when the earlier ones were filled. A read that
+// gives fewer bytes than asked has met the end of the file.
+Transfer WindowsFileCalls::readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                                    std::int64_t offset) {
     Transfer read;
-    while (read.done < count) {
-        OVERLAPPED where = at(offset + static_cast<std::int64_t>(read.done));
-        const auto ask = static_cast<DWORD>(std::min(count - read.done, kLargestCall));
-        DWORD got = 0;
-        if (!::ReadFile(handleOf(file), bytes + read.done, ask, &got, &where)) {
-            const DWORD error = ::GetLastError();
-            read.failure = error == ERROR_HANDLE_EOF ? file_code::kReadBeyondEnd
-                                                     : fileCodeFromWindowsError(error);
-            break;
+    for (const ReadBuffer& buffer : buffers) {
+        auto* bytes = static_cast<char*>(buffer.bytes);
+        std::size_t filled = 0;
+        while (filled < buffer.count) {
+            OVERLAPPED where = at(offset + static_cast<std::int64_t>(read.done));
+            const auto ask = static_cast<DWORD>(std::min(buffer.count - filled, kLargestCall));
+            DWORD got = 0;
+            if (!::ReadFile(handleOf(file), bytes + filled, ask, &got, &where)) {
+                const DWORD error = ::GetLastError();
+                if (error != ERROR_HANDLE_EOF) {
+                    read.failure = fileCodeFromWindowsError(error);
+                }
+                return read;
+            }
+            filled += got;
+            read.done += got;
+            if (got < ask) {
+                return read;
+            }
         }
-        if (got == 0) {
-            read.failure = file_code::kReadBeyondEnd;
-            break;
-        }
-        read.done += got;
     }
     return read;
 }
@@ -164,13 +219,13 @@ int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {
 // Without LOCKFILE_FAIL_IMMEDIATELY, LockFileEx on a handle opened for plain (not overlapped)
 // use waits until the lock is granted, as F_OFD_SETLKW does on Linux. Windows drops a lock when
 // its handle closes, or when the process that held it ends.
-int WindowsFileCalls::lock(NativeFile file, LockKind kind) {
+LockOutcome WindowsFileCalls::lock(NativeFile file, LockKind kind) {
     OVERLAPPED where = at(kLockRangeStart);
     const DWORD flags = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
     if (!::LockFileEx(handleOf(file), flags, 0, kLockRangeLength, 0, &where)) {
         return lockFailureFromWindowsError(::GetLastError());
     }
-    return 0;
+    return LockOutcome::locked();
 }
 
 int WindowsFileCalls::unlock(NativeFile file) {

@@ -153,7 +153,7 @@ TEST_F(AddTrip, FailedAppendKeepsTheTripInTheTableAndTheFieldsFilled) {
 
 TEST_F(AddTrip, OnAFileSystemWithoutLocksTheTripIsAddedAllTheSame) {
     support::FailingCalls calls;
-    calls.lockOutcome = kCannotLock;
+    calls.lockOutcome = LockOutcome::noLocks();
     EnquiryState unlocked(calls);
     startUp(window, unlocked);
     window.answers.push_back(file);

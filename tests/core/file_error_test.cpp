@@ -8,12 +8,12 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "records/windows_file_calls.h"
+#include "records/windows_errors.h"
 #else
 #include <cerrno>
 
 #include "../support/temp_dir.h"
-#include "records/posix_file_calls.h"
+#include "records/posix_errors.h"
 #endif
 
 namespace busdesk {
@@ -76,9 +76,13 @@ TEST(FileError, SystemErrorsMapOntoTheCodes) {
 }
 
 TEST(FileError, LockCallsThatCannotLockLetTheDeskGoOn) {
-    const std::pair<int, int> cases[] = {
-        {ENOLCK, kCannotLock},     {EOPNOTSUPP, kCannotLock}, {EINVAL, kCannotLock},
-        {EDEADLK, 1000 + EDEADLK}, {EIO, 1000 + EIO},         {EBADF, 1000 + EBADF},
+    const std::pair<int, LockOutcome> cases[] = {
+        {ENOLCK, LockOutcome::noLocks()},
+        {EOPNOTSUPP, LockOutcome::noLocks()},
+        {EINVAL, LockOutcome::noLocks()},
+        {EDEADLK, LockOutcome::failedWith(1000 + EDEADLK)},
+        {EIO, LockOutcome::failedWith(1000 + EIO)},
+        {EBADF, LockOutcome::failedWith(1000 + EBADF)},
     };
     for (const auto& [error, outcome] : cases) {
         EXPECT_EQ(lockFailureFromErrno(error), outcome) << "errno " << error;
@@ -100,11 +104,11 @@ TEST(FileError, WindowsErrorsAreTheirOwnCodes) {
 }
 
 TEST(FileError, WindowsLockCallsThatCannotLockLetTheDeskGoOn) {
-    const std::pair<unsigned long, int> cases[] = {
-        {ERROR_NOT_SUPPORTED, kCannotLock},
-        {ERROR_INVALID_FUNCTION, kCannotLock},
-        {ERROR_LOCK_VIOLATION, 33},
-        {ERROR_ACCESS_DENIED, 5},
+    const std::pair<unsigned long, LockOutcome> cases[] = {
+        {ERROR_NOT_SUPPORTED, LockOutcome::noLocks()},
+        {ERROR_INVALID_FUNCTION, LockOutcome::noLocks()},
+        {ERROR_LOCK_VIOLATION, LockOutcome::failedWith(33)},
+        {ERROR_ACCESS_DENIED, LockOutcome::failedWith(5)},
     };
     for (const auto& [error, outcome] : cases) {
         EXPECT_EQ(lockFailureFromWindowsError(error), outcome) << "error " << error;

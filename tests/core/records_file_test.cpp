@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "../support/failing_calls.h"
+#include "../support/forwarding_calls.h"
 #include "../support/temp_dir.h"
 #include "../support/trips.h"
 #include "records/file_error.h"
@@ -40,11 +49,15 @@ class RecordsFileTest : public ::testing::Test {
     std::int32_t tripCount = 0;
 };
 
+// A file of whole records and perhaps part of one more, loaded into a table that may already
+// hold trips, then added to.
 struct LoadCase {
     const char* name;
-    std::size_t fileSize;
+    int records;
+    std::size_t tail;  // bytes of a partial record after them
+    int tripsBefore;   // already in the table
     int tripsLoaded;
-    std::size_t sizeAfterAppend;
+    bool moreThanFits;
 
     friend std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.name; }
 };
@@ -53,45 +66,88 @@ class RecordsFileLoad : public RecordsFileTest, public ::testing::WithParamInter
 
 TEST_P(RecordsFileLoad, LoadsWholeRecordsAndAppendsAfterThem) {
     const LoadCase& c = GetParam();
-    const auto bytes = recordsFileBytes(static_cast<int>(c.fileSize / 780), c.fileSize % 780);
-    writeBytes(name, bytes);
+    writeBytes(name, recordsFileBytes(c.records, c.tail));
+    tripCount = c.tripsBefore;
 
     RecordsFile file;
     file.open(name);
-    EXPECT_FALSE(file.load(table, tripCount));
-    ASSERT_EQ(tripCount, c.tripsLoaded);
-    for (int i = 1; i <= tripCount; ++i) {
-        EXPECT_EQ(recordImage(table[i]), recordImage(numberedTrip(i)));
+    EXPECT_EQ(file.load(table, tripCount), c.moreThanFits);
+    ASSERT_EQ(tripCount, c.tripsBefore + c.tripsLoaded);
+    for (int i = 1; i <= c.tripsLoaded; ++i) {
+        EXPECT_EQ(recordImage(table[c.tripsBefore + i]), recordImage(numberedTrip(i))) << i;
     }
-    file.append(numberedTrip(99));
-    const auto after = readBytes(name);
-    ASSERT_EQ(after.size(), c.sizeAfterAppend);
-    const TRecordImage appended = recordImage(numberedTrip(99));
-    EXPECT_TRUE(std::equal(appended.begin(), appended.end(), after.end() - 780));
+    file.append(numberedTrip(999));
+    std::vector<std::uint8_t> expected = recordsFileBytes(c.records);
+    const TRecordImage appended = recordImage(numberedTrip(999));
+    expected.insert(expected.end(), appended.begin(), appended.end());
+    EXPECT_EQ(readBytes(name), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RecordsFileLoad,
-                         ::testing::Values(LoadCase{"empty", 0, 0, 780},
-                                           LoadCase{"one_and_a_part", 1000, 1, 1560},
-                                           LoadCase{"two", 1560, 2, 2340}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RecordsFileLoad,
+    ::testing::Values(LoadCase{"Empty", 0, 0, 0, 0, false},
+                      LoadCase{"OnlyATornTail", 0, 500, 0, 0, false},
+                      LoadCase{"OneAndATornTail", 1, 220, 0, 1, false},
+                      LoadCase{"Two", 2, 0, 0, 2, false},
+                      LoadCase{"AHundred", 100, 0, 0, 100, false},
+                      LoadCase{"AHundredAndATornTail", 100, 779, 0, 100, false},
+                      LoadCase{"AHundredAndOne", 101, 0, 0, 100, true},
+                      LoadCase{"AHundredAndFifty", 150, 0, 0, 100, true},
+                      LoadCase{"TwoIntoRoomForTwo", 2, 100, 98, 2, false},
+                      LoadCase{"ThreeIntoRoomForTwo", 3, 0, 98, 2, true},
+                      LoadCase{"OneIntoAFullTable", 1, 0, 100, 0, true},
+                      LoadCase{"ATornTailIntoAFullTable", 0, 779, 100, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RecordsFileTest, LoadStopsAtTheHundredthSlotAndSaysThereWasMore) {
-    writeBytes(name, recordsFileBytes(150));
-    RecordsFile file;
+// A read that the device stops part of the way: the records that arrived whole stay loaded,
+// and the failure is the system's. A read that is merely given fewer bytes has met the end of
+// the file, which is no failure.
+struct ReadFaultCase {
+    const char* name;
+    std::size_t bytesBefore;  // what the read gives before it stops
+    std::optional<int> failure;
+    bool failsLater;  // the read gives its bytes as a short count, the next read the failure
+    int tripsKept;
+    int code;  // what the load throws, 0 for nothing
+
+    friend std::ostream& operator<<(std::ostream& out, const ReadFaultCase& c) {
+        return out << c.name;
+    }
+};
+
+class RecordsFileReadFault : public RecordsFileTest,
+                             public ::testing::WithParamInterface<ReadFaultCase> {};
+
+TEST_P(RecordsFileReadFault, KeepsTheWholeRecordsThatArrived) {
+    const ReadFaultCase& c = GetParam();
+    writeBytes(name, recordsFileBytes(101));
+    FailingCalls calls;
+    calls.readLimit = c.bytesBefore;
+    calls.readFailure = c.failure;
+    calls.readFailsLater = c.failsLater;
+    RecordsFile file(calls);
     file.open(name);
-    EXPECT_TRUE(file.load(table, tripCount));
-    EXPECT_EQ(tripCount, 100);
-    EXPECT_EQ(table[100].BusNumber.text(), "100");
+    bool more = false;
+    EXPECT_EQ(failureCode([&] { more = file.load(table, tripCount); }), c.code);
+    EXPECT_FALSE(more);
+    ASSERT_EQ(tripCount, c.tripsKept);
+    for (int i = 1; i <= tripCount; ++i) {
+        EXPECT_EQ(recordImage(table[i]), recordImage(numberedTrip(i))) << i;
+    }
+    EXPECT_EQ(calls.unlocks, 1);  // a failing read lets go of the lock all the same
 }
 
-TEST_F(RecordsFileTest, LoadOfExactlyAHundredSaysNothingMore) {
-    writeBytes(name, recordsFileBytes(100));
-    RecordsFile file;
-    file.open(name);
-    EXPECT_FALSE(file.load(table, tripCount));
-    EXPECT_EQ(tripCount, 100);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RecordsFileReadFault,
+    ::testing::Values(
+        ReadFaultCase{"FailsAtOnce", 0, 1234, false, 0, 1234},
+        ReadFaultCase{"FailsAfterOneRecord", 780, 1234, false, 1, 1234},
+        ReadFaultCase{"FailsInTheThirdRecord", 2 * 780 + 100, 1234, false, 2, 1234},
+        ReadFaultCase{"FailsInTheThirdRecordOnTheNextRead", 2 * 780 + 100, 1234, true, 2, 1234},
+        ReadFaultCase{"FailsInTheHundredthRecordOnTheNextRead", 99 * 780 + 500, 1234, true, 99,
+                      1234},
+        ReadFaultCase{"EndsInTheThirdRecord", 2 * 780 + 100, std::nullopt, false, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordsFileTest, WrittenThenLoadedGivesTheSameRecords) {
     RecordsFile file;
@@ -178,28 +234,6 @@ TEST_F(RecordsFileTest, FailedSyncIsAFailureOfTheAppend) {
     EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 1234);
 }
 
-TEST_F(RecordsFileTest, LoadThatEndsEarlyKeepsTheWholeRecordsThatArrived) {
-    writeBytes(name, recordsFileBytes(5));
-    FailingCalls calls;
-    calls.readLimit = 2 * 780 + 100;  // the file "shrinks" during the read
-    RecordsFile file(calls);
-    file.open(name);
-    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 100);
-    EXPECT_EQ(tripCount, 2);
-    EXPECT_EQ(table[2].BusNumber.text(), "2");
-}
-
-TEST_F(RecordsFileTest, LoadThatTheDeviceFailsReportsTheSystemError) {
-    writeBytes(name, recordsFileBytes(5));
-    FailingCalls calls;
-    calls.readLimit = 780;
-    calls.readFailure = 1234;
-    RecordsFile file(calls);
-    file.open(name);
-    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1234);
-    EXPECT_EQ(tripCount, 1);
-}
-
 TEST_F(RecordsFileTest, AppendHoldsTheExclusiveLockAndLoadTheSharedOneUntilTheyEnd) {
     FailingCalls calls;
     RecordsFile file(calls);
@@ -220,7 +254,7 @@ TEST_F(RecordsFileTest, AppendHoldsTheExclusiveLockAndLoadTheSharedOneUntilTheyE
 
 TEST_F(RecordsFileTest, FileSystemWithoutLocksAppendsAndLoadsUnlocked) {
     FailingCalls calls;
-    calls.lockOutcome = kCannotLock;
+    calls.lockOutcome = LockOutcome::noLocks();
     RecordsFile file(calls);
     file.create(name);
     file.append(numberedTrip(1));
@@ -236,7 +270,7 @@ TEST_F(RecordsFileTest, LockThatFailsFailsTheOperationWithItsCode) {
     FailingCalls calls;
     RecordsFile file(calls);
     file.open(name);
-    calls.lockOutcome = 1234;
+    calls.lockOutcome = LockOutcome::failedWith(1234);
     EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 1234);
     EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1234);
     EXPECT_EQ(tripCount, 0);
@@ -259,29 +293,86 @@ TEST_F(RecordsFileTest, CyrillicNameIsTheFilesName) {
     EXPECT_EQ(tripCount, 1);
 }
 
-// Two desks of one process lock each other out too: the locks belong to the open file.
+#ifdef __linux__
+// Whether the system's table of locks shows a lock call waiting on the file `name`.
+bool aLockWaitsOn(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
+// The system's calls, telling the test when a lock call has begun and when it has returned,
+// and noting whether the test had let the holder's lock go by the time the system granted it.
+class WatchedLock : public support::ForwardingCalls {
+  public:
+    LockOutcome lock(NativeFile file, LockKind kind) override {
+        {
+            const std::lock_guard guard(mutex_);
+            entered_ = true;
+        }
+        enteredChanged_.notify_all();
+        const LockOutcome outcome = real.lock(file, kind);
+        grantedAfterRelease = released.load();
+        returned = true;
+        return outcome;
+    }
+
+    void waitUntilEntered() {
+        std::unique_lock guard(mutex_);
+        enteredChanged_.wait(guard, [&] { return entered_; });
+    }
+
+    std::atomic<bool> released = false;  // set by the test just before it lets go
+    std::atomic<bool> grantedAfterRelease = false;
+    std::atomic<bool> returned = false;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable enteredChanged_;
+    bool entered_ = false;
+};
+
+// Two desks of one process lock each other out too: the locks belong to the open file. The
+// desk's lock is granted only once the holder lets go, whichever thread runs first.
 TEST_F(RecordsFileTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
     writeBytes(name, recordsFileBytes(1));
-    FileCalls& calls = FileCalls::system();
+    FileCalls& system = FileCalls::system();
     FileHandle holder;
     {
         NativeFile opened = kNoFile;
-        ASSERT_EQ(calls.openForUpdate(name, opened), 0);
-        holder = FileHandle(calls, opened);
+        ASSERT_EQ(system.openForUpdate(name, opened), 0);
+        holder = FileHandle(system, opened);
     }
-    ASSERT_EQ(calls.lock(holder.native(), LockKind::Exclusive), 0);
-    std::atomic<bool> appended = false;
+    ASSERT_EQ(system.lock(holder.native(), LockKind::Exclusive), LockOutcome::locked());
+
+    WatchedLock calls;
     std::thread desk([&] {
-        RecordsFile file;
+        RecordsFile file(calls);
         file.open(name);
         file.append(numberedTrip(2));
-        appended = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(appended);
-    EXPECT_EQ(calls.unlock(holder.native()), 0);
+    // Until the desk's lock call waits in the system, or has returned as one that nothing
+    // holds out does. Windows shows no waiting lock: there, until the call has begun.
+    calls.waitUntilEntered();
+#ifdef __linux__
+    while (!calls.returned && !aLockWaitsOn(name)) {
+        std::this_thread::yield();
+    }
+#endif
+    calls.released = true;
+    EXPECT_EQ(system.unlock(holder.native()), 0);
     desk.join();
-    EXPECT_TRUE(appended);
+    EXPECT_TRUE(calls.grantedAfterRelease);
     EXPECT_EQ(readBytes(name), recordsFileBytes(2));
 }
 

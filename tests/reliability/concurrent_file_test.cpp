@@ -1,5 +1,5 @@
 // Other programs at work on the records file while busdesk has it open: one that shortens it
-// during a load, and one that appends between a load and an add.
+// as a load begins, and one that appends between a load and an add.
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -20,23 +20,22 @@ using support::readBytes;
 using support::recordsFileBytes;
 using support::Reporter;
 using support::writeBytes;
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The system's calls, except that the first time the load asks for the file's size, another
-// process truncates the file right after the answer: the shrink lands between the size and the
-// read, which luck alone would rarely hit.
-class ShrinkAfterSize : public support::ForwardingCalls {
+// The system's calls, except that the first time the load has taken its lock, another process
+// truncates the file: the shrink lands between the lock and the read, which luck alone would
+// rarely hit.
+class ShrinkAfterLock : public support::ForwardingCalls {
   public:
-    ShrinkAfterSize(std::string name, off_t shrinkTo) : name_(std::move(name)), to_(shrinkTo) {}
+    ShrinkAfterLock(std::string name, off_t shrinkTo) : name_(std::move(name)), to_(shrinkTo) {}
 
-    int size(NativeFile file, std::int64_t& bytes) override {
-        const int failure = real.size(file, bytes);
+    LockOutcome lock(NativeFile file, LockKind kind) override {
+        const LockOutcome outcome = real.lock(file, kind);
         if (!done_) {
             done_ = true;
             support::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
         }
-        return failure;
+        return outcome;
     }
 
   private:
@@ -61,10 +60,12 @@ class ShrinkWhileLoading : public ::testing::TestWithParam<ShrinkCase> {
     std::string name = dir.file("trips.dat");
 };
 
-TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
+// The load measures the file by its one read, so it takes the whole records that are left as
+// the file, with no failure.
+TEST_P(ShrinkWhileLoading, TakesTheWholeRecordsLeft) {
     const ShrinkCase& c = GetParam();
     writeBytes(name, recordsFileBytes(10));
-    ShrinkAfterSize calls(name, c.shrinkTo);
+    ShrinkAfterLock calls(name, c.shrinkTo);
     support::FakeWindow window;
     EnquiryState state(calls);
     startUp(window, state);
@@ -73,9 +74,9 @@ TEST_P(ShrinkWhileLoading, StopsWithReadBeyondEndAndKeepsTheSlotsFilled) {
     window.answers.push_back(name);
     runCommand(window, state, openRecordsFile);
 
-    ASSERT_THAT(window.errors, ElementsAre("Read beyond end of file."));
+    ASSERT_THAT(window.errors, IsEmpty());
     EXPECT_THAT(window.messages, IsEmpty());
-    EXPECT_FALSE(window.addButtonVisible);
+    EXPECT_TRUE(window.addButtonVisible);
     ASSERT_EQ(state.TripCount, c.slotsKept);
     for (int i = 1; i <= c.slotsKept; ++i) {
         EXPECT_EQ(recordImage(state.TripTable[i]), recordImage(numberedTrip(i))) << "slot " << i;

@@ -141,7 +141,8 @@ TEST(CrashTest, ADeskKilledHoldingTheLockStopsNoOther) {
     support::ChildProcess holder([&](Reporter&) {
         FileCalls& calls = FileCalls::system();
         NativeFile file = kNoFile;
-        if (calls.openForUpdate(name, file) == 0 && calls.lock(file, LockKind::Exclusive) == 0) {
+        if (calls.openForUpdate(name, file) == 0 &&
+            calls.lock(file, LockKind::Exclusive) == LockOutcome::locked()) {
             for (;;) {
                 ::pause();
             }

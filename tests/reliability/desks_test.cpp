@@ -316,7 +316,7 @@ TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
     NativeFile opened = kNoFile;
     ASSERT_EQ(calls.openForUpdate(name, opened), 0);
     const FileHandle otherDesk(calls, opened);
-    ASSERT_EQ(calls.lock(otherDesk.native(), LockKind::Exclusive), 0);
+    ASSERT_EQ(calls.lock(otherDesk.native(), LockKind::Exclusive), LockOutcome::locked());
 
     support::ChildProcess waiting([&](Reporter& out) {
         struct sigaction action {};

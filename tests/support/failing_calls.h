@@ -19,26 +19,40 @@ class FailingCalls : public ForwardingCalls {
     int writeFailure = file_code::kDiskFull;
     std::optional<std::size_t> readLimit;  // bytes reads return before the file "ends"
     std::optional<int> readFailure;        // with readLimit: fail with this instead of ending
+    bool readFailsLater = false;  // the read that meets readLimit ends short, the next one fails
     std::optional<int> syncFailure;
-    std::optional<int> lockOutcome;  // kCannotLock, or a failure code
+    std::optional<LockOutcome> lockOutcome;  // in place of every lock call's own
     std::vector<LockKind> locksTaken;
     int unlocks = 0;
 
     int openForUpdate(const std::string& name, NativeFile& file) override {
         return openFailure ? *openFailure : real.openForUpdate(name, file);
     }
-    int createEmpty(const std::string& name, bool forReading, NativeFile& file) override {
-        return openFailure ? *openFailure : real.createEmpty(name, forReading, file);
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override {
+        return openFailure ? *openFailure : real.createEmpty(name, use, file);
     }
-    Transfer readAt(NativeFile file, void* buffer, std::size_t count,
-                    std::int64_t offset) override {
-        if (!readLimit || readDone_ + count <= *readLimit) {
-            return account(readDone_, real.readAt(file, buffer, count, offset));
+    Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                      std::int64_t offset) override {
+        if (!readLimit) {
+            return account(readDone_, real.readUpTo(file, buffers, offset));
         }
-        Transfer read =
-            account(readDone_, real.readAt(file, buffer, room(*readLimit, readDone_), offset));
-        if (read.failure == 0) {
-            read.failure = readFailure.value_or(file_code::kReadBeyondEnd);
+        // The buffers cut to the bytes left before the limit.
+        const std::size_t allowed = room(*readLimit, readDone_);
+        if (allowed == 0 && readFailure && readFailsLater) {
+            return {0, *readFailure};
+        }
+        std::vector<ReadBuffer> cut;
+        std::size_t left = allowed;
+        bool cutShort = false;
+        for (const ReadBuffer& buffer : buffers) {
+            cut.push_back({buffer.bytes, std::min(buffer.count, left)});
+            cutShort = cutShort || cut.back().count < buffer.count;
+            left -= cut.back().count;
+        }
+        Transfer read = account(readDone_, real.readUpTo(file, cut, offset));
+        if (cutShort && read.failure == 0 && read.done == allowed && readFailure &&
+            !readFailsLater) {
+            read.failure = *readFailure;
         }
         return read;
     }
@@ -55,7 +69,7 @@ class FailingCalls : public ForwardingCalls {
         return written;
     }
     int sync(NativeFile file) override { return syncFailure ? *syncFailure : real.sync(file); }
-    int lock(NativeFile file, LockKind kind) override {
+    LockOutcome lock(NativeFile file, LockKind kind) override {
         if (lockOutcome) {
             return *lockOutcome;
         }

@@ -10,12 +10,12 @@ class ForwardingCalls : public FileCalls {
     int openForUpdate(const std::string& name, NativeFile& file) override {
         return real.openForUpdate(name, file);
     }
-    int createEmpty(const std::string& name, bool forReading, NativeFile& file) override {
-        return real.createEmpty(name, forReading, file);
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override {
+        return real.createEmpty(name, use, file);
     }
-    Transfer readAt(NativeFile file, void* buffer, std::size_t count,
-                    std::int64_t offset) override {
-        return real.readAt(file, buffer, count, offset);
+    Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
+                      std::int64_t offset) override {
+        return real.readUpTo(file, buffers, offset);
     }
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override {
@@ -23,7 +23,7 @@ class ForwardingCalls : public FileCalls {
     }
     int sync(NativeFile file) override { return real.sync(file); }
     int size(NativeFile file, std::int64_t& bytes) override { return real.size(file, bytes); }
-    int lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
+    LockOutcome lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
     int unlock(NativeFile file) override { return real.unlock(file); }
     int stillHasName(NativeFile file, bool& named) override {
         return real.stillHasName(file, named);

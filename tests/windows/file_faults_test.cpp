@@ -1,5 +1,6 @@
 // The Windows file layer's faults that can be made to happen, as the user sees them: Create or
-// Open through the commands, and the error box's text.
+// Open through the commands, and the error box's text. And the names past Windows' old limit
+// of 260 characters, which must not be a fault at all.
 
 #include <windows.h>
 
@@ -8,9 +9,13 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "../support/command_fixture.h"
 #include "child_process.h"
+#include "records/windows_names.h"
+#include "trip/cp1251.h"
 
 namespace busdesk::windows_tests {
 namespace {
@@ -153,6 +158,137 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"CreateOverFileHeldWithoutSharing", Command::Create,
                                 &FaultScene::heldFile, "I/O error 32.", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Folders nested below the test's folder until the path of a file in them is longer than
+// Windows' old limit of 260 characters, made and removed as Windows takes such paths: whole,
+// after \\?\.
+class LongFolder {
+  public:
+    explicit LongFolder(const support::TempDir& dir) : path_(dir.path().string()) {
+        for (int i = 0; path_.size() <= 300; ++i) {
+            path_ += "\\folder-" + std::to_string(i) + "-" + std::string(50, 'x');
+            made_.push_back(longForm(path_));
+            if (!::CreateDirectoryW(made_.back().c_str(), nullptr)) {
+                made_.pop_back();
+                return;
+            }
+        }
+    }
+    ~LongFolder() {
+        for (const std::wstring& file : files_) {
+            ::DeleteFileW(file.c_str());
+        }
+        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+            ::RemoveDirectoryW(folder->c_str());
+        }
+    }
+    LongFolder(const LongFolder&) = delete;
+    LongFolder& operator=(const LongFolder&) = delete;
+
+    // A file in the deepest folder, removed with the folders.
+    std::string file(const std::string& leaf, const char* separator = "\\") {
+        files_.push_back(longForm(path_ + "\\" + leaf));
+        return path_ + separator + leaf;
+    }
+
+    // The bytes of a file named by file(), which the program may still have open.
+    static std::vector<std::uint8_t> bytesOf(const std::string& name) {
+        std::vector<std::uint8_t> bytes;
+        const HANDLE file =
+            ::CreateFileW(longForm(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return bytes;
+        }
+        std::uint8_t chunk[4096];
+        DWORD got = 0;
+        while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        }
+        ::CloseHandle(file);
+        return bytes;
+    }
+
+    bool made() const { return path_.size() > 300; }
+
+  private:
+    static std::wstring longForm(std::string path) {
+        for (char& c : path) {
+            c = c == '/' ? '\\' : c;
+        }
+        return L"\\\\?\\" + toWide(path);
+    }
+
+    std::string path_;
+    std::vector<std::wstring> made_;
+    std::vector<std::wstring> files_;
+};
+
+class LongPaths : public support::CommandTest {};
+
+// Create, two adds, Open and Save, with a records file and a results file whose full paths are
+// longer than 260 characters: one named with '\\' throughout, as the file dialogs name files,
+// the other with a '/' in it, as a name typed by hand may have.
+TEST_F(LongPaths, RecordsAndResultsFilesWorkPastTheOldLimit) {
+    LongFolder folder(dir);
+    ASSERT_TRUE(folder.made()) << "error " << ::GetLastError();
+    const std::string records = folder.file("Расписание.dat");
+    const std::string results = folder.file("results.txt", "/");
+    ASSERT_GT(records.size(), 260u);
+
+    createFile(records);
+    add("12", "городской", "Москва", "7:05", "9:40");
+    add("7", "экспресс", "Москва", "8:00", "8:50");
+    openFile(records);
+    search("Москва", "12:00");
+    window.answers.push_back(results);
+    run(saveResults);
+
+    EXPECT_THAT(window.errors, IsEmpty());
+    ASSERT_EQ(state.TripCount, 2);
+    const TTripRecord trips[] = {support::trip("12", "городской", "Москва", "7:05", "9:40"),
+                                 support::trip("7", "экспресс", "Москва", "8:00", "8:50")};
+    std::vector<std::uint8_t> recordsBytes;
+    for (int slot = 1; slot <= 2; ++slot) {
+        const TRecordImage image = recordImage(trips[slot - 1]);
+        EXPECT_EQ(recordImage(state.TripTable[slot]), image) << "slot " << slot;
+        recordsBytes.insert(recordsBytes.end(), image.begin(), image.end());
+    }
+    EXPECT_EQ(LongFolder::bytesOf(records), recordsBytes);
+    const std::string lines = toCp1251(
+        "12 городской Москва 7:05 9:40\r\n"
+        "7 экспресс Москва 8:00 8:50\r\n");
+    EXPECT_EQ(LongFolder::bytesOf(results), std::vector<std::uint8_t>(lines.begin(), lines.end()));
+}
+
+// Wine opens a path past the old limit as it is, as Windows does only for a program that says
+// it is long path aware on a system that allows it; so the form that every Windows opens is
+// checked as a name.
+TEST(LongPathNames, AreWholeAfterThePrefix) {
+    std::string deep;  // 4 x 70 characters of folders
+    for (char letter : {'a', 'b', 'c', 'd'}) {
+        deep += "folder-" + std::string(62, letter) + "\\";
+    }
+    const struct {
+        std::string name;
+        std::string wanted;
+    } cases[] = {
+        {"C:\\trips\\trips.dat", "C:\\trips\\trips.dat"},
+        {"C:/trips/./trips.dat", "C:/trips/./trips.dat"},
+        {"C:\\" + deep + "trips.dat", "\\\\?\\C:\\" + deep + "trips.dat"},
+        {"C:/" + deep + "spare/../Расписание.dat", "\\\\?\\C:\\" + deep + "Расписание.dat"},
+        {"\\\\depot\\timetables\\" + deep + "trips.dat",
+         "\\\\?\\UNC\\depot\\timetables\\" + deep + "trips.dat"},
+        {"\\\\?\\C:\\" + deep + "trips.dat", "\\\\?\\C:\\" + deep + "trips.dat"},
+    };
+    for (const auto& c : cases) {
+        std::wstring wide;
+        ASSERT_TRUE(systemFileName(c.name, wide)) << c.name;
+        EXPECT_EQ(toUtf8(wide), c.wanted) << c.name;
+    }
+    std::wstring wide;
+    EXPECT_FALSE(systemFileName("C:\\\xFF.dat", wide));
+}
 
 }  // namespace
 }  // namespace busdesk::windows_tests
