@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../support/utf16.h"
 #include "form/form_table.h"
 #include "form_fixture.h"
 #include "user_input.h"
@@ -16,8 +17,8 @@
 namespace {
 
 namespace form = busdesk::form;
+using busdesk::support::toUtf8;
 using user_input::textOf;
-using user_input::utf8;
 
 class WindowLayoutTest : public ::testing::Test, public FormFixture {
   protected:
@@ -85,7 +86,7 @@ class WindowLayoutTest : public ::testing::Test, public FormFixture {
 TEST_F(WindowLayoutTest, TheWindowIsTForm1WithTheFormsClientAreaAndPlace) {
     HWND window = form->handle();
     EXPECT_EQ(user_input::classOf(window), L"TForm1");
-    EXPECT_EQ(utf8(textOf(window)), form::kCaption);
+    EXPECT_EQ(toUtf8(textOf(window)), form::kCaption);
     EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), ULONG_PTR{0}) << "the bus icon";
 
     RECT client;
@@ -137,7 +138,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
             case form::Kind::Label:
             case form::Kind::Button:
             case form::Kind::CloseButton:
-                EXPECT_EQ(utf8(textOf(window)), entry.caption);
+                EXPECT_EQ(toUtf8(textOf(window)), entry.caption);
                 break;
             case form::Kind::Edit:
                 EXPECT_EQ(textOf(window), L"") << "emptied at start-up";
@@ -150,7 +151,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         }
 
         const LOGFONTW font = fontOf(window);
-        EXPECT_EQ(utf8(font.lfFaceName), form::kFontFamily);
+        EXPECT_EQ(toUtf8(font.lfFaceName), form::kFontFamily);
         EXPECT_EQ(font.lfHeight, -scaled(entry.font.pixels));
         EXPECT_EQ(font.lfWeight, entry.font.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(font.lfItalic != 0, entry.font.italic);
@@ -201,11 +202,11 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEd
     HWND bar = control("StatusBar1");
     EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
     const auto panels = form::statusPanels();
-    EXPECT_EQ(utf8(recordsFileTipText(*form)), "Файл записей не открыт");
+    EXPECT_EQ(toUtf8(recordsFileTipText(*form)), "Файл записей не открыт");
     for (std::size_t part = 0; part < panels.size(); ++part) {
         wchar_t text[256] = {};
         SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
-        EXPECT_EQ(utf8(text), panels[part].text);
+        EXPECT_EQ(toUtf8(text), panels[part].text);
     }
 
     // Only the status bar follows the window's edges.

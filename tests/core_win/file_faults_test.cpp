@@ -10,9 +10,10 @@
 #include <ostream>
 
 #include "../support/command_fixture.h"
+#include "../support/utf16.h"
 #include "child_process.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -42,7 +43,7 @@ class FaultScene {
     // A records file with the read-only attribute.
     std::string readOnlyFile() {
         const std::string name = existingFile("read-only.dat");
-        readOnly_ = toWide(name);
+        readOnly_ = support::toWide(name);
         ::SetFileAttributesW(readOnly_.c_str(), FILE_ATTRIBUTE_READONLY);
         return name;
     }
@@ -52,8 +53,8 @@ class FaultScene {
     // so holding it here is what another program's holding is.
     std::string heldFile() {
         const std::string name = existingFile("held.dat");
-        held_ = ::CreateFileW(toWide(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        held_ = ::CreateFileW(support::toWide(name).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         return name;
     }
 
@@ -155,4 +156,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests
