@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace busdesk::support {
 
@@ -133,19 +135,46 @@ void ChildProcess::kill() {
     }
 }
 
-ChildReport ChildProcess::finish() {
-    ChildReport report;
+// One line more into the report; false at the end of the pipe, or when no line began within
+// `timeoutMs` (-1: no limit).
+bool ChildProcess::readLine(int timeoutMs) {
+    if (readFd_ < 0) {
+        return false;
+    }
+    pollfd ready{.fd = readFd_, .events = POLLIN, .revents = 0};
+    int polled = 0;
+    while ((polled = ::poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
     std::string key;
     std::string value;
-    while (readString(readFd_, key) && readString(readFd_, value)) {
-        report.lines.emplace_back(key, value);
+    if (polled <= 0 || !readString(readFd_, key) || !readString(readFd_, value)) {
+        return false;
     }
-    ::close(readFd_);
-    readFd_ = -1;
-    while (::waitpid(pid_, &report.status, 0) < 0 && errno == EINTR) {
+    report_.lines.emplace_back(std::move(key), std::move(value));
+    return true;
+}
+
+std::optional<std::string> ChildProcess::waitFor(const std::string& key) {
+    constexpr int kQuietestChildMs = 60'000;
+    while (readLine(kQuietestChildMs)) {
+        if (report_.lines.back().first == key) {
+            return report_.lines.back().second;
+        }
+    }
+    return std::nullopt;
+}
+
+ChildReport ChildProcess::finish() {
+    while (readLine(-1)) {
+    }
+    if (readFd_ >= 0) {
+        ::close(readFd_);
+        readFd_ = -1;
+    }
+    while (::waitpid(pid_, &report_.status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    return report;
+    return std::exchange(report_, ChildReport{});
 }
 
 }  // namespace busdesk::support

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,12 +45,19 @@ class ChildProcess {
 
     void kill();  // SIGKILL, at once
     pid_t pid() const { return pid_; }
+    // Reads what the child says until it says `key`, and gives that value: the child is known
+    // to have come that far. Nothing when it ended first, or said nothing for a minute. What
+    // was read stays in the report that finish() gives.
+    std::optional<std::string> waitFor(const std::string& key);
     // Reads everything the child said until it ends, then reaps it.
     ChildReport finish();
 
   private:
+    bool readLine(int timeoutMs);
+
     pid_t pid_ = -1;
     int readFd_ = -1;
+    ChildReport report_;
 };
 
 inline ChildReport runInChild(const std::function<void(Reporter&)>& body) {

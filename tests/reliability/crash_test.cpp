@@ -1,6 +1,6 @@
 // The program killed at any moment while it adds trips: every trip whose add had returned is
 // in the file, whole, and the file loads. A torn last record (a machine that stopped in the
-// middle of a write) is ignored by the load and replaced by the next append. A desk killed
+// middle of an append) is ignored by the load and replaced by the next append. A desk killed
 // while it holds the file's lock stops no other: the next round's desk, and the load that
 // checks each round, would wait for it for ever.
 
@@ -26,8 +26,9 @@ using support::Reporter;
 using ::testing::IsEmpty;
 
 constexpr int kRounds = 50;
-constexpr int kLongestRunMs = 25;
-constexpr int kFreshFileAt = 80;  // trips in the file; a fresh one before the table fills
+constexpr int kFreshFileAt = 80;        // trips in the file; a fresh one before the table fills
+constexpr int kMostAddsBeforeKill = 5;  // fewer than a desk has room for after kFreshFileAt
+constexpr int kLongestDelayUs = 3000;
 
 // Opens the file as the user would and adds the next numbered trips one after another,
 // telling the parent of each add once it has returned.
@@ -62,8 +63,11 @@ int loadAndCheck(const std::string& name) {
     return desk.state.TripCount;
 }
 
-void appendTornRecord(const std::string& name, std::size_t bytes) {
+// What a machine that stopped in the middle of an append leaves: the first `bytes` of a record
+// after the last whole one, in place of whatever tail was there.
+void tearTheTail(const std::string& name, std::size_t bytes) {
     auto file = support::readBytes(name);
+    file.resize(file.size() / kRecordSize * kRecordSize);
     const TRecordImage stray = recordImage(numberedTrip(kTripSlots));
     file.insert(file.end(), stray.begin(), stray.begin() + static_cast<std::ptrdiff_t>(bytes));
     support::writeBytes(name, file);
@@ -74,7 +78,11 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> runMs(0, kLongestRunMs);
+    // The kill comes once the desk has loaded the file and told of so many adds (or, for -1,
+    // whenever: while it starts or loads, too), and then a little later still, wherever the
+    // next add has got to by then.
+    std::uniform_int_distribution<int> addsBeforeKill(-1, kMostAddsBeforeKill);
+    std::uniform_int_distribution<int> laterUs(0, kLongestDelayUs);
     std::uniform_int_distribution<std::size_t> tornBytes(1, kRecordSize - 1);
 
     int generation = 0;
@@ -92,16 +100,22 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
             inFile = 0;
         }
         if (round % 5 == 0) {
-            appendTornRecord(name, tornBytes(random));
+            tearTheTail(name, tornBytes(random));
         }
 
         support::ChildProcess child([&](Reporter& out) { addTripsUntilKilled(name, out); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
+        int adds = addsBeforeKill(random);
+        bool cameThatFar = adds < 0 || child.waitFor("loaded").has_value();
+        for (; cameThatFar && adds > 0; --adds) {
+            cameThatFar = child.waitFor("added").has_value();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(laterUs(random)));
         child.kill();
         const support::ChildReport report = child.finish();
         killedMidRun += report.killed() ? 1 : 0;
 
         ASSERT_THAT(report.all("error"), IsEmpty());
+        ASSERT_TRUE(cameThatFar) << "the desk ended, or went quiet, before the kill";
         const auto added = report.all("added");
         addsReturned += static_cast<int>(added.size());
         const int lastReturned = added.empty() ? inFile : std::stoi(added.back());
@@ -117,6 +131,7 @@ TEST(CrashTest, EveryTripWhoseAddReturnedSurvivesAKill) {
     RecordProperty("kills_mid_run", killedMidRun);
     RecordProperty("adds_returned", addsReturned);
     EXPECT_GT(killedMidRun, 0);
+    EXPECT_GT(addsReturned, 0);
 }
 
 // The holder of the lock range as another open file of `name` sees it: F_UNLCK when nobody

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,14 +181,15 @@ void expectEveryTripOnce(const support::ChildReport& report, const std::string& 
 }
 
 TEST(DesksAtOnce, EveryTripOfFourDesksIsInTheFileOnceOnTheBuildFoldersFileSystem) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "desks-at-once";
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own in the build folder, which may be on another file system
+    // than the temporary folder.
+    const support::TempDir dir(std::filesystem::current_path());
+    const std::filesystem::path& folder = dir.path();
     const support::ChildReport report = support::runInChild([&](Reporter& out) {
         for (int run = 1; run <= kRuns; ++run) {
             runDesksOnce(folder, run, out);
         }
     });
-    std::filesystem::remove_all(folder);
     expectEveryTripOnce(report, "build folder's file system");
 }
 
@@ -247,9 +249,8 @@ void loadAgainAndAgain(const std::string& name, int trips, StartingGun& gun, Rep
 TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeKnownTrips) {
     constexpr int kAdders = 2;
     constexpr int kTrips = kTripSlots;  // all of them fit a load
-    const std::filesystem::path folder = std::filesystem::current_path() / "desks-loading";
-    std::filesystem::create_directories(folder);
-    const std::string name = (folder / "trips.dat").string();
+    const support::TempDir dir;
+    const std::string name = dir.file("trips.dat");
     support::writeBytes(name, {});
 
     StartingGun gun;
@@ -268,7 +269,6 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeKnownTrips) {
         EXPECT_THAT(report.all("error"), IsEmpty());
     }
     const support::ChildReport loads = loader.finish();
-    std::filesystem::remove_all(folder);
 
     ASSERT_TRUE(loads.exitedNormally()) << loads["exception"];
     EXPECT_THAT(loads.all("error"), IsEmpty());
@@ -300,9 +300,19 @@ bool waitsForALock(const std::string& name) {
 }
 
 volatile sig_atomic_t signalsCaught = 0;
+int caughtFd = -1;  // where the handler tells the parent of each signal it counted
 
 void countSignal(int) {
     signalsCaught = signalsCaught + 1;
+    const char caught = 'c';
+    (void)!::write(caughtFd, &caught, 1);
+}
+
+// Whether the child told of a signal counted, within ten seconds.
+bool signalCounted(int fd) {
+    pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+    char caught = 0;
+    return ::poll(&ready, 1, 10'000) == 1 && ::read(fd, &caught, 1) == 1;
 }
 
 // A signal that arrives while an add waits for another desk's lock interrupts the wait; the
@@ -317,8 +327,12 @@ TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
     ASSERT_EQ(calls.openForUpdate(name, opened), 0);
     const FileHandle otherDesk(calls, opened);
     ASSERT_EQ(calls.lock(otherDesk.native(), LockKind::Exclusive), LockOutcome::locked());
+    int caught[2] = {-1, -1};
+    ASSERT_EQ(::pipe(caught), 0);
 
     support::ChildProcess waiting([&](Reporter& out) {
+        ::close(caught[0]);
+        caughtFd = caught[1];
         struct sigaction action {};
         action.sa_handler = countSignal;  // and no SA_RESTART: the wait ends with EINTR
         ::sigaction(SIGUSR1, &action, nullptr);
@@ -330,12 +344,15 @@ TEST(DesksAtOnce, AnAddWaitingForTheLockOutlastsSignals) {
             out.say("error", error);
         }
     });
-    // Each signal lands while the add waits: the system's table of locks shows it waiting.
+    ::close(caught[1]);
+    // Each signal lands while the add waits (the system's table of locks shows it waiting), and
+    // is counted before the next is sent, so that no two merge into one.
     for (int i = 0; i < kSignals; ++i) {
         ASSERT_TRUE(waitsForALock(name)) << "the add never waited for the lock";
         ::kill(waiting.pid(), SIGUSR1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(signalCounted(caught[0])) << "signal " << i + 1 << " was never counted";
     }
+    ::close(caught[0]);
     ASSERT_TRUE(waitsForALock(name)) << "the add stopped waiting";
     EXPECT_EQ(support::readBytes(name), support::recordsFileBytes(1)) << "the add did not wait";
     ASSERT_EQ(calls.unlock(otherDesk.native()), 0);

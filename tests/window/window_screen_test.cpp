@@ -189,8 +189,8 @@ class WindowScreenTest : public QObject {
                  QString::fromStdString(dir.file("timetable.dat")));
         QCOMPARE(form.state().TripCount, 1);
 
-        QTest::qWait(200);
-        QCOMPARE(visibleWindowsBut(&form), QList<QWidget*>());
+        // The dialog and its list go as the events of their closing are handled.
+        QTRY_COMPARE(visibleWindowsBut(&form), QList<QWidget*>());
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.control<QLineEdit>(Id::Edit6)->setFocus();

@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include "../support/utf16.h"
+
 #include <chrono>
 #include <thread>
 
@@ -29,25 +31,6 @@ std::wstring classOf(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     return name;
-}
-
-std::string utf8(std::wstring_view text) {
-    const int size = static_cast<int>(text.size());
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
-                        nullptr, nullptr);
-    return out;
-}
-
-std::wstring wide(std::string_view utf8) {
-    const int size = static_cast<int>(utf8.size());
-    std::wstring out(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
-    return out;
 }
 
 HWND focusIn(DWORD thread) {
@@ -172,7 +155,7 @@ std::string accessibleName(HWND control) {
     BSTR name = nullptr;
     std::string found;
     if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
-        found = utf8(name);
+        found = busdesk::support::toUtf8(name);
     }
     SysFreeString(name);
     accessible->Release();

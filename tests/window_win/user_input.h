@@ -15,8 +15,6 @@ bool waitUntil(const std::function<bool()>& done, int seconds = 30);
 
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
-std::string utf8(std::wstring_view text);
-std::wstring wide(std::string_view utf8);
 
 // The control that has the keyboard focus in that thread.
 HWND focusIn(DWORD thread);

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/utf16.h"
 #include "form/form_table.h"
 #include "form_fixture.h"
 #include "scaled_form.h"
@@ -21,8 +22,8 @@ namespace {
 using Id = busdesk::form::ControlId;
 
 namespace form = busdesk::form;
+using busdesk::support::toUtf8;
 using user_input::textOf;
-using user_input::utf8;
 
 class WindowLayoutTest : public ::testing::Test, public FormFixture {
   protected:
@@ -90,7 +91,7 @@ class WindowLayoutTest : public ::testing::Test, public FormFixture {
 TEST_F(WindowLayoutTest, TheWindowIsTForm1WithTheFormsClientAreaAndPlace) {
     HWND window = form->handle();
     EXPECT_EQ(user_input::classOf(window), L"TForm1");
-    EXPECT_EQ(utf8(textOf(window)), form::kCaption);
+    EXPECT_EQ(toUtf8(textOf(window)), form::kCaption);
     EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), ULONG_PTR{0}) << "the bus icon";
 
     RECT client;
@@ -142,7 +143,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
             case form::Kind::Label:
             case form::Kind::Button:
             case form::Kind::CloseButton:
-                EXPECT_EQ(utf8(textOf(window)), entry.caption);
+                EXPECT_EQ(toUtf8(textOf(window)), entry.caption);
                 break;
             case form::Kind::Edit:
                 EXPECT_EQ(textOf(window), L"") << "emptied at start-up";
@@ -155,7 +156,7 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         }
 
         const LOGFONTW font = fontOf(window);
-        EXPECT_EQ(utf8(font.lfFaceName),
+        EXPECT_EQ(toUtf8(font.lfFaceName),
                   GetParam() == 96 ? std::string(form::kFontFamily) : "Microsoft Sans Serif");
         EXPECT_EQ(font.lfHeight, -scaled(entry.font.pixels));
         EXPECT_EQ(font.lfWeight, entry.font.bold ? FW_BOLD : FW_NORMAL);
@@ -216,7 +217,7 @@ TEST_P(WindowScaleTest, TextGrowsWithTheLayoutAndFitsItsBox) {
         }
         SCOPED_TRACE(std::string(entry.name));
         const auto [metrics, extent, face] = drawn(control(entry.id), textOf(control(entry.id)));
-        SCOPED_TRACE("drawn in " + utf8(face));
+        SCOPED_TRACE("drawn in " + toUtf8(face));
         const int letters = metrics.tmHeight - metrics.tmInternalLeading;
         // At most a pixel short of the table's letter height scaled, less a tenth for hinting.
         EXPECT_GE(letters * 10, scaled(entry.font.pixels) * 8) << "letters " << letters;
@@ -248,11 +249,11 @@ TEST_F(WindowLayoutTest, TheStatusBarHasTheThreePanelsTextsAndFollowsTheBottomEd
     HWND bar = control(Id::StatusBar1);
     EXPECT_EQ(user_input::classOf(bar), STATUSCLASSNAMEW);
     const auto panels = form::statusPanels();
-    EXPECT_EQ(utf8(recordsFileTipText(*form)), "Файл записей не открыт");
+    EXPECT_EQ(toUtf8(recordsFileTipText(*form)), "Файл записей не открыт");
     for (std::size_t part = 0; part < panels.size(); ++part) {
         wchar_t text[256] = {};
         SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
-        EXPECT_EQ(utf8(text), panels[part].text);
+        EXPECT_EQ(toUtf8(text), panels[part].text);
     }
 
     // Only the status bar follows the window's edges.

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/utf16.h"
 #include "event_loop.h"
 #include "form_fixture.h"
 #include "road.h"
@@ -29,6 +30,8 @@ using Id = busdesk::form::ControlId;
 
 namespace road = busdesk::road;
 using namespace user_input;
+using busdesk::support::toUtf8;
+using busdesk::support::toWide;
 
 // The caption the boxes take from this program's file name, busdesk_window_test.exe.
 constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
@@ -95,7 +98,7 @@ class Operator {
         if (!holds) {
             HWND box = dialogOf(thread_);
             ADD_FAILURE() << what
-                          << (box != nullptr ? "; showing: " + utf8(readBox(box).text) : "");
+                          << (box != nullptr ? "; showing: " + toUtf8(readBox(box).text) : "");
             throw RoadStopped(what);
         }
     }
@@ -125,8 +128,8 @@ class Operator {
 
     // Types the text into an empty field.
     void typeInto(HWND field, std::string_view text) {
-        type(field, wide(text));
-        require(waitUntil([&] { return utf8(textOf(field)) == text; }), "typed text arrives");
+        type(field, toWide(text));
+        require(waitUntil([&] { return toUtf8(textOf(field)) == text; }), "typed text arrives");
     }
 
     // The file name field of a standard file dialog.
@@ -149,7 +152,7 @@ class Operator {
                 static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
             name.resize(static_cast<std::size_t>(
                 SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()))));
-            names.push_back(utf8(name));
+            names.push_back(toUtf8(name));
         }
         return names;
     }
@@ -230,7 +233,7 @@ class Operator {
     void create() {
         click(control(Id::Button2));
         HWND dialog = waitForFileDialog();
-        EXPECT_EQ(utf8(textOf(dialog)), "Создать новый файл");
+        EXPECT_EQ(toUtf8(textOf(dialog)), "Создать новый файл");
         EXPECT_EQ(textOf(nameField(dialog)), L"");
         ASSERT_FALSE(documentsFolder().empty());
         EXPECT_EQ(folderOf(dialog), documentsFolder())
@@ -261,7 +264,7 @@ class Operator {
         if (refusedFirst) {
             answerBox(L"Неверно заданно время", false);
             focusBy(edit(5), "a refused trip leaves the focus where it was");
-            EXPECT_EQ(utf8(textOf(edit(1))), trip.number) << "a refused trip keeps the fields";
+            EXPECT_EQ(toUtf8(textOf(edit(1))), trip.number) << "a refused trip keeps the fields";
             clickInto(edit(4), "a click focuses the departure field");
             pressKey(edit(4), VK_END);
             type(edit(4), std::wstring(4, L'\b'));
@@ -284,7 +287,7 @@ class Operator {
     void open() {
         click(control(Id::Button3));
         HWND dialog = waitForFileDialog();
-        EXPECT_NE(utf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
+        EXPECT_NE(toUtf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
         EXPECT_EQ(textOf(nameField(dialog)), L"trips.dat") << "Open offers the last name";
         confirm(dialog, pathOf(L"trips.dat"));
     }
@@ -305,7 +308,7 @@ class Operator {
         for (std::size_t i = 0; i < road::kRouteLines.size(); ++i) {
             wchar_t line[512] = {};
             SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
-            EXPECT_EQ(utf8(line), road::kRouteLines[i]);
+            EXPECT_EQ(toUtf8(line), road::kRouteLines[i]);
         }
     }
 
@@ -338,7 +341,7 @@ class Operator {
         click(control(Id::Button3));
         confirm(waitForFileDialog(), pathOf(L"missing.dat"));
         answerBox(L"File not found.", true);
-        EXPECT_EQ(utf8(recordsFileTipText(form_)), "Файл записей не открыт");
+        EXPECT_EQ(toUtf8(recordsFileTipText(form_)), "Файл записей не открыт");
     }
 
     // A records file named without an extension is opened by its name as typed; the default

@@ -210,4 +210,4 @@ void KeyboardRoadTest::typicalRoadByKeysAlone() {
 }
 
 QTEST_MAIN(KeyboardRoadTest)
-#include "keyboard_road_test.moc"
+#include "window_keyboard_road_test.moc"

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "../support/command_fixture.h"
+#include "../support/utf16.h"
 #include "child_process.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 namespace {
 
 using ::testing::IsEmpty;
@@ -29,7 +30,7 @@ class OpenRecordsFile : public support::CommandTest {
 
 TEST_F(OpenRecordsFile, AnotherProgramMayReadAndWriteItAndBothTripsStay) {
     const HANDLE other =
-        ::CreateFileW(toWide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+        ::CreateFileW(support::toWide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
     const TRecordImage theirs = recordImage(support::numberedTrip(51));
@@ -49,8 +50,8 @@ TEST_F(OpenRecordsFile, AnotherProgramMayReadAndWriteItAndBothTripsStay) {
 }
 
 TEST_F(OpenRecordsFile, AnotherProgramMayDeleteIt) {
-    EXPECT_TRUE(::DeleteFileW(toWide(name).c_str())) << "error " << ::GetLastError();
+    EXPECT_TRUE(::DeleteFileW(support::toWide(name).c_str())) << "error " << ::GetLastError();
 }
 
 }  // namespace
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

@@ -8,12 +8,13 @@
 #include <set>
 #include <type_traits>
 
+#include "../support/utf16.h"
 #include "../support/working_desk.h"
 #include "child_process.h"
 #include "commands/enquiry_commands.h"
 #include "commands/trip_fields.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 
 namespace {
 
@@ -78,7 +79,7 @@ int runAddingDesk(const std::vector<std::wstring>& arguments) {
     const int first = std::stoi(arguments[1]);
     const int count = std::stoi(arguments[2]);
     support::WorkingDesk desk;
-    desk.open(toUtf8(arguments[0]));
+    desk.open(support::toUtf8(arguments[0]));
     if (!readyAndWait(arguments[3], arguments[4])) {
         return 2;
     }
@@ -97,7 +98,7 @@ int runLoadingDesk(const std::vector<std::wstring>& arguments) {
         std::fprintf(stderr, "loading desk: expected 4 arguments\n");
         return 2;
     }
-    const std::string name = toUtf8(arguments[0]);
+    const std::string name = support::toUtf8(arguments[0]);
     const int trips = std::stoi(arguments[1]);
     support::WorkingDesk desk;
     if (!readyAndWait(arguments[2], arguments[3])) {
@@ -124,4 +125,4 @@ int runLoadingDesk(const std::vector<std::wstring>& arguments) {
     return reportBoxes(desk.window) && badSlots == 0 && mostSeen == trips ? 0 : 1;
 }
 
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

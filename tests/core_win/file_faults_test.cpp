@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "../support/command_fixture.h"
+#include "../support/utf16.h"
 #include "child_process.h"
 #include "records/windows_names.h"
 #include "trip/cp1251.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 namespace {
 
+using support::toUtf8;
+using support::toWide;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -47,7 +50,7 @@ class FaultScene {
     // A records file with the read-only attribute.
     std::string readOnlyFile() {
         const std::string name = existingFile("read-only.dat");
-        readOnly_ = toWide(name);
+        readOnly_ = support::toWide(name);
         ::SetFileAttributesW(readOnly_.c_str(), FILE_ATTRIBUTE_READONLY);
         return name;
     }
@@ -57,8 +60,8 @@ class FaultScene {
     // so holding it here is what another program's holding is.
     std::string heldFile() {
         const std::string name = existingFile("held.dat");
-        held_ = ::CreateFileW(toWide(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        held_ = ::CreateFileW(support::toWide(name).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         return name;
     }
 
@@ -291,4 +294,4 @@ TEST(LongPathNames, AreWholeAfterThePrefix) {
 }
 
 }  // namespace
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

@@ -6,7 +6,7 @@
 #include "desk.h"
 
 int main(int argc, char** argv) {
-    using namespace busdesk::windows_tests;
+    using namespace busdesk::core_win_tests;
     const std::vector<std::wstring> arguments = programArguments();
     if (arguments.size() > 1 && arguments[1] == L"--adding-desk") {
         return runAddingDesk({arguments.begin() + 2, arguments.end()});

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 
 namespace {
 
@@ -69,22 +69,4 @@ std::vector<std::wstring> programArguments() {
     return arguments;
 }
 
-std::string toUtf8(const std::wstring& wide) {
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          length, nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring toWide(const std::string& utf8) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          length);
-    return wide;
-}
-
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

@@ -19,11 +19,12 @@
 
 #include "../support/desks_file.h"
 #include "../support/temp_dir.h"
+#include "../support/utf16.h"
 #include "child_process.h"
 #include "desk.h"
 #include "trip/trip_table.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 namespace {
 
 constexpr int kRuns = 5;
@@ -100,28 +101,6 @@ support::DesksFileContents examine(const std::string& name, int desks, int trips
     return support::examineDesksFile(name, deskTripNumber, added);
 }
 
-// A folder of its own under `base`, removed with what it holds afterwards.
-class RaceFolder {
-  public:
-    explicit RaceFolder(const std::filesystem::path& base) {
-        static int folders = 0;
-        path_ = base / ("busdesk-desks-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                        std::to_string(++folders));
-        std::filesystem::create_directories(path_);
-    }
-    ~RaceFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    RaceFolder(const RaceFolder&) = delete;
-    RaceFolder& operator=(const RaceFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // Where the desks' file lies: the system's temporary folder, on the disk, and a tmpfs (Wine's
 // drive Z: is the Unix root), where writes are quicker and so races closer.
 struct FolderCase {
@@ -145,15 +124,15 @@ TEST_P(FourDesksAddingTogether, KeepEveryTripWholeAndOnce) {
     int totalLost = 0;
     for (int run = 1; run <= kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        const RaceFolder folder(base);
+        const support::TempDir folder(base);
         const std::string name = folder.file("trips.dat");
         support::writeBytes(name, {});
 
         DeskRace race;
         for (int desk = 0; desk < kDesks; ++desk) {
-            ASSERT_TRUE(race.add(
-                L"--adding-desk",
-                {toWide(name), std::to_wstring(firstTripOf(desk)), std::to_wstring(kTripsPerDesk)}))
+            ASSERT_TRUE(race.add(L"--adding-desk",
+                                 {support::toWide(name), std::to_wstring(firstTripOf(desk)),
+                                  std::to_wstring(kTripsPerDesk)}))
                 << "error " << ::GetLastError();
         }
         ASSERT_TRUE(race.run()) << "the desks did not all start and finish";
@@ -189,10 +168,11 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeTripsEachOnce) {
 
     DeskRace race;
     for (int desk = 0; desk < kAdders; ++desk) {
-        ASSERT_TRUE(race.add(L"--adding-desk", {toWide(name), std::to_wstring(firstTripOf(desk)),
-                                                std::to_wstring(kTrips / kAdders)}));
+        ASSERT_TRUE(
+            race.add(L"--adding-desk", {support::toWide(name), std::to_wstring(firstTripOf(desk)),
+                                        std::to_wstring(kTrips / kAdders)}));
     }
-    ASSERT_TRUE(race.add(L"--loading-desk", {toWide(name), std::to_wstring(kTrips)}));
+    ASSERT_TRUE(race.add(L"--loading-desk", {support::toWide(name), std::to_wstring(kTrips)}));
     ASSERT_TRUE(race.run()) << "the desks did not all start and finish";
     for (int desk = 0; desk < kAdders; ++desk) {
         EXPECT_EQ(race.exitCode(desk), 0u) << "adding desk " << desk << " saw a failure";
@@ -203,4 +183,4 @@ TEST(DesksAtOnce, LoadsWhileTwoDesksAddSeeOnlyWholeTripsEachOnce) {
 }
 
 }  // namespace
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

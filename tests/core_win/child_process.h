@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 
 // This test program started again as a child with `arguments` (the child's part chosen by the
 // first of them), sharing the parent's console, so its output lands in the test's log. A child
@@ -29,7 +29,4 @@ class ChildProcess {
 // The arguments this program was started with, as Windows passed them (UTF-16).
 std::vector<std::wstring> programArguments();
 
-std::string toUtf8(const std::wstring& wide);
-std::wstring toWide(const std::string& utf8);
-
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests

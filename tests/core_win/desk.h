@@ -5,7 +5,7 @@
 
 #include "trip/trip_record.h"
 
-namespace busdesk::windows_tests {
+namespace busdesk::core_win_tests {
 
 // The desks of the desks-at-once tests, each run as a child process of its own. A desk opens
 // the records file through the commands, counts itself ready on a named semaphore, waits for a
@@ -27,4 +27,4 @@ TripTexts deskTrip(int number);
 // The number of the desk trip that `record` is, whole; 0 when it is none.
 int deskTripNumber(const TTripRecord& record);
 
-}  // namespace busdesk::windows_tests
+}  // namespace busdesk::core_win_tests
