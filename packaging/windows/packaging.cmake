@@ -4,7 +4,7 @@
 # - busdesk-setup.exe, the installer made by NSIS from busdesk.nsi.in;
 # - busdesk-<version>-x64.msi, the MSI for IT made by wixl from busdesk.wxs.in;
 # - busdesk-<version>-windows-x86_64.zip, the program file alone for desks that just copy it
-#   (CPack's ZIP generator: the target `package`, or `cpack --config build-windows/CPackConfig.cmake`).
+#   (CPack's ZIP generator: `cpack --preset windows`).
 # The program's id, name, publisher and version come from cmake/Identity.cmake and project().
 set(stripped_exe ${CMAKE_BINARY_DIR}/stripped/busdesk.exe)
 add_custom_command(OUTPUT ${stripped_exe}
@@ -46,13 +46,12 @@ find_program(BUSDESK_WIXL wixl)
 if(BUSDESK_WIXL)
     set(msi ${CMAKE_BINARY_DIR}/busdesk-${PROJECT_VERSION}-x64.msi)
     set(wxs ${package_sources}/busdesk.wxs)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/busdesk.wxs.in ${wxs} @ONLY)
     # wixl finds the files it packs only by paths relative to its script.
     file(RELATIVE_PATH shipped_from_wxs ${package_sources} ${shipped_dir})
     file(RELATIVE_PATH icon_from_wxs ${package_sources} ${icon})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/busdesk.wxs.in ${wxs} @ONLY)
     add_custom_command(OUTPUT ${msi}
-        COMMAND ${BUSDESK_WIXL} --arch x64 -D SHIPPED=${shipped_from_wxs}
-            -D ICON=${icon_from_wxs} -o ${msi} ${wxs}
+        COMMAND ${BUSDESK_WIXL} --arch x64 -o ${msi} ${wxs}
         DEPENDS ${shipped_exe} ${wxs} ${icon}
         COMMENT "Making busdesk-${PROJECT_VERSION}-x64.msi"
         VERBATIM)
