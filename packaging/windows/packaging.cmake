@@ -2,7 +2,7 @@
 # busdesk.exe, stripped of its symbols. Every package is made from that layout, staged in the
 # build folder's shipped/:
 # - busdesk-setup.exe, the installer made by NSIS from busdesk.nsi.in;
-# - busdesk-<version>-x64.msi, the MSI for IT made by wixl from busdesk.wxs.in;
+# - busdesk-<version>-x64.msi, the MSI for IT made by wixl from busdesk.wxs.in (make-msi.sh.in);
 # - busdesk-<version>-windows-x86_64.zip, the program file alone for desks that just copy it
 #   (CPack's ZIP generator: `cpack --preset windows`).
 # The program's id, name, publisher and version come from cmake/Identity.cmake and project().
@@ -43,16 +43,23 @@ if(BUSDESK_MAKENSIS)
 endif()
 
 find_program(BUSDESK_WIXL wixl)
-if(BUSDESK_WIXL)
+find_program(BUSDESK_MSIBUILD msibuild)
+if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
     set(msi ${CMAKE_BINARY_DIR}/busdesk-${PROJECT_VERSION}-x64.msi)
     set(wxs ${package_sources}/busdesk.wxs)
     # wixl finds the files it packs only by paths relative to its script.
     file(RELATIVE_PATH shipped_from_wxs ${package_sources} ${shipped_dir})
     file(RELATIVE_PATH icon_from_wxs ${package_sources} ${icon})
+    set(BUSDESK_MSI_DOWNGRADE_TEXT
+        "Уже установлена более новая версия программы «${BUSDESK_DISPLAY_NAME}».")
     configure_file(${CMAKE_CURRENT_LIST_DIR}/busdesk.wxs.in ${wxs} @ONLY)
+    set(make_msi ${package_sources}/make-msi.sh)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/make-msi.sh.in ${make_msi} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+        WORLD_READ WORLD_EXECUTE)
     add_custom_command(OUTPUT ${msi}
-        COMMAND ${BUSDESK_WIXL} --arch x64 -o ${msi} ${wxs}
-        DEPENDS ${shipped_exe} ${wxs} ${icon}
+        COMMAND ${make_msi} ${wxs} ${msi}
+        DEPENDS ${shipped_exe} ${wxs} ${make_msi} ${icon}
         COMMENT "Making busdesk-${PROJECT_VERSION}-x64.msi"
         VERBATIM)
     add_custom_target(busdesk_msi DEPENDS ${msi})

@@ -71,14 +71,14 @@ SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 # What the Windows build and its tests under Wine need: mingw-w64 with posix threads and its
 # objdump (the imports check), GoogleTest's sources to build with it, Wine, Xvfb for the
-# Windows window's tests, nsis for the installer and wixl for the MSI; for the Russian desk the
+# Windows window's tests, nsis for the installer, wixl and msibuild for the MSI; for the Russian desk the
 # window's tests also run on, Windows' own fonts and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     googletest
     wine64 xvfb xauth
-    nsis wixl
+    nsis wixl msitools
     fonts-wine locales
 )
 
