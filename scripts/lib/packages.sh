@@ -86,3 +86,6 @@ WINDOWS_PACKAGES=(
 # here for the window's tests to run on the same driver as on a desktop.
 WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
     libxfixes3 libxxf86vm1)
+
+# What ./scripts/lint needs: clang's formatter and clang-tidy, and the headers of both builds.
+LINT_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" clang-format clang-tidy)

@@ -7,10 +7,10 @@ objdump=$1
 build=$2
 windows_dlls=$3
 
-# Wine's own programs in the test prefixes, CMake's compiler probes and CPack's copies are not
-# the build's own.
-mapfile -t programs < <(find "$build" \( -path "$build/wine-prefix*" -o -name CMakeFiles \
-    -o -name _CPack_Packages -o -path "$build/screenshot-prefix" \) -prune \
+# Wine's own programs in the prefixes (the tests', the screenshots'), CMake's compiler probes and
+# CPack's copies are not the build's own.
+mapfile -t programs < <(find "$build" \( -path "$build/*wine-prefix*" -o -name CMakeFiles \
+    -o -name _CPack_Packages \) -prune \
     -o -iname '*.exe' -type f -print | sort)
 if [ ${#programs[@]} -eq 0 ]; then
     echo "FAIL: no .exe under $build" >&2
