@@ -34,7 +34,9 @@ listed_versions() {
              END {for (k in busdesk) print version[k]}' | sort
 }
 
-"$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
+# Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+quiet "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
 cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe is not installed"
 shortcut=$(find_shortcut)
 [ -n "$shortcut" ] || fail "no Start menu shortcut"
@@ -51,12 +53,12 @@ newer_msi="$build/packaging/busdesk-$newer-x64.msi"
 trap 'rm -f "$newer_wxs" "$newer_msi"' EXIT
 sed "s/Version=\"$version\"/Version=\"$newer\"/" "$build/packaging/busdesk.wxs" >"$newer_wxs"
 "$build/packaging/make-msi.sh" "$newer_wxs" "$newer_msi" || fail "could not make a newer MSI"
-"$wine" msiexec /i "$newer_msi" /qn || fail "msiexec /i of a newer MSI failed"
+quiet "$wine" msiexec /i "$newer_msi" /qn || fail "msiexec /i of a newer MSI failed"
 [ "$(listed_versions)" = "$newer" ] ||
     fail "after the newer MSI, listed as '$(listed_versions)', not $newer alone"
 cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe went with the upgrade"
 
-"$wine" msiexec /x "$newer_msi" /qn || fail "msiexec /x failed"
+quiet "$wine" msiexec /x "$newer_msi" /qn || fail "msiexec /x failed"
 [ ! -e "$program_files/busdesk/busdesk.exe" ] || fail "busdesk.exe is still installed"
 [ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
 [ -z "$(find_shortcut)" ] || fail "the shortcut is still there"

@@ -38,7 +38,9 @@ start_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 shortcut="$start_menu/Справочная автобусного парка.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\busdesk'
 
-"$wine" "$setup" /S || fail "the installer failed"
+# Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+quiet "$wine" "$setup" /S || fail "the installer failed"
 cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe is not installed"
 [ -f "$program_files/busdesk/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
@@ -48,7 +50,7 @@ tr -d '\000' <"$shortcut" | grep -aq 'Documents' ||
 "$wine" reg query "$key" /v DisplayName >/dev/null 2>&1 || fail "not listed among installed programs"
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
-"$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"
+quiet "$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"
 for _ in $(seq 60); do
     [ -e "$program_files/busdesk" ] || break
     sleep 0.5
