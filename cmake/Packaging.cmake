@@ -1,22 +1,26 @@
-# Installing busdesk as a desktop program, and its Debian package.
+# Installing busdesk as a desktop program, and its Debian package. The desktop entry and the
+# metainfo are generated from cmake/Identity.cmake.
 include(GNUInstallDirs)
 
-set(BUSDESK_APP_ID example.busdesk.Busdesk)
 set(BUSDESK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(BUSDESK_DESKTOP_FILE ${PROJECT_BINARY_DIR}/packaging/${BUSDESK_APP_ID}.desktop)
+set(BUSDESK_METAINFO_FILE ${PROJECT_BINARY_DIR}/packaging/${BUSDESK_APP_ID}.metainfo.xml)
+configure_file(${BUSDESK_PACKAGING_DIR}/desktop-entry.desktop.in ${BUSDESK_DESKTOP_FILE} @ONLY)
+configure_file(${BUSDESK_PACKAGING_DIR}/metainfo.xml.in ${BUSDESK_METAINFO_FILE} @ONLY)
 
 if(TARGET busdesk)
     install(TARGETS busdesk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${BUSDESK_PACKAGING_DIR}/${BUSDESK_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${BUSDESK_PACKAGING_DIR}/${BUSDESK_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${BUSDESK_PACKAGING_DIR}/${BUSDESK_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${BUSDESK_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${BUSDESK_PACKAGING_DIR}/busdesk.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${BUSDESK_APP_ID}.svg)
+install(FILES ${BUSDESK_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME busdesk)
-set(CPACK_PACKAGE_VENDOR "busdesk")
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR ${BUSDESK_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "busdesk developers <busdesk@busdesk.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Bus trips and route enquiries for a bus depot's reference desk")

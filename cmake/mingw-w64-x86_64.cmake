@@ -18,10 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs run under Wine, through a script that gives them the build's own prefix.
-find_program(BUSDESK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(BUSDESK_WINE)
-    set(BUSDESK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# Test programs run under Wine, through a script that gives them the Wine environment of
+# scripts/lib/wine.sh, in the build's own prefix.
+set(BUSDESK_WINE /usr/lib/wine/wine64)
+get_filename_component(BUSDESK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+if(EXISTS ${BUSDESK_WINE})
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
         WORLD_READ WORLD_EXECUTE)

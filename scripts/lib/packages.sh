@@ -20,6 +20,23 @@ ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
+# Makes the locale NAME (ru_RU.UTF-8) when the system lacks it, from the locales package's
+# sources; a fresh Debian has only C.UTF-8.
+# Usage: ensure_locale ru_RU.UTF-8
+ensure_locale() {
+    local name=$1
+    local normal
+    normal=$(sed 's/\.UTF-8$/.utf8/' <<<"$name")
+    locale -a 2>/dev/null | grep -qx "$normal" && return 0
+    ensure_packages locales
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Making the locale $name"
+    "${sudo[@]}" localedef -i "${name%%.*}" -c -f UTF-8 "$name"
+}
+
 # What building and running the program alone needs (./scripts/run): the window's fallback for
 # MS Sans Serif, narrow enough for every caption to fit its box, and rsvg-convert, which draws
 # the window's icon from the menu entry's SVG at build time.
@@ -54,16 +71,21 @@ SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 # What the Windows build and its tests under Wine need: mingw-w64 with posix threads and its
 # objdump (the imports check), GoogleTest's sources to build with it, Wine, Xvfb for the
-# Windows window's tests, and nsis and zip for the installer and the archive.
+# Windows window's tests, nsis for the installer, wixl and msibuild for the MSI; for the Russian desk the
+# window's tests also run on, Windows' own fonts and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     googletest
     wine64 xvfb xauth
-    nsis zip
+    nsis wixl msitools
+    fonts-wine locales
 )
 
 # Wine's X11 driver loads these when it finds them; Wine only recommends them, so they are named
 # here for the window's tests to run on the same driver as on a desktop.
 WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
     libxfixes3 libxxf86vm1)
+
+# What ./scripts/lint needs: clang's formatter and clang-tidy, and the headers of both builds.
+LINT_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" clang-format clang-tidy)

@@ -1,15 +1,43 @@
-# Wine for the Windows build's tests: a prefix of the build's own, build-windows/wine-prefix,
-# the same one that the build's test commands use (cmake/mingw-w64-x86_64.cmake).
-# Usage: source it from the repository's root, then: boot_wine_prefix; keep_wineserver; ...
+# The one Wine environment of busdesk's Windows build: the scripts source it, and the build's
+# own runner of test programs (cmake/wine-run.in, CMAKE_CROSSCOMPILING_EMULATOR) sources it too,
+# so every Windows program of the build runs the same way.
+#
+# Two prefixes in the build folder: wine-prefix, a bare Wine in the C.UTF-8 locale with Wine's
+# own fonts, where every test runs; and wine-prefix-ru, a Russian desk (ru_RU.UTF-8) with
+# Windows' own fonts from fonts-wine (MS Sans Serif, Marlett, Tahoma...), where the Windows
+# window's tests run once more.
+# Usage: source it (BUSDESK_WINDOWS_BUILD may name the build folder, build-windows/ of the
+# current folder by default), then: use_wine_prefix [ru]; boot_wine_prefix; keep_wineserver; ...
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/build-windows/wine-prefix"
+BUSDESK_WINDOWS_BUILD=${BUSDESK_WINDOWS_BUILD:-$PWD/build-windows}
+# Quiet, and without Mono and Gecko: Wine would otherwise offer to install them and wait for an
+# answer.
 export WINEDEBUG=-all
-# Without Mono and Gecko: Wine would otherwise offer to install them and wait for an answer.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The locale of the Russian desk; scripts/lib/packages.sh's ensure_russian_locale makes it.
+BUSDESK_RUSSIAN_LOCALE=ru_RU.UTF-8
+
+# Chooses the prefix, and the locale that Wine takes its code pages and formats from: the bare
+# one (no argument) or the Russian desk (ru).
+use_wine_prefix() {
+    if [ "${1:-}" = ru ]; then
+        export WINEPREFIX="$BUSDESK_WINDOWS_BUILD/wine-prefix-ru"
+        export LANG=$BUSDESK_RUSSIAN_LOCALE LC_ALL=$BUSDESK_RUSSIAN_LOCALE
+        BUSDESK_WINDOWS_FONTS=1
+    else
+        export WINEPREFIX="$BUSDESK_WINDOWS_BUILD/wine-prefix"
+        export LANG=C.UTF-8 LC_ALL=C.UTF-8
+        BUSDESK_WINDOWS_FONTS=0
+    fi
+}
+use_wine_prefix
 
 # Makes the prefix, or brings it up to date, and waits until Wine has finished with it. A prefix
-# left half-made (a run stopped during its first boot) is made again from nothing.
+# left half-made (a run stopped during its first boot) is made again from nothing. A Russian
+# desk's prefix (chosen by use_wine_prefix ru, or any WINEPREFIX set after it) gets Windows' own
+# fonts: Debian's Wine looks for them beside its data, not where fonts-wine puts them, so they
+# are linked into the prefix's Windows\Fonts.
 boot_wine_prefix() {
     "$WINESERVER" -k 2>/dev/null || true
     local log
@@ -21,6 +49,9 @@ boot_wine_prefix() {
         rm -rf "$WINEPREFIX"
         "$WINE" wineboot -i >/dev/null 2>&1
         "$WINESERVER" -w
+    fi
+    if [ "$BUSDESK_WINDOWS_FONTS" = 1 ]; then
+        ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
 }
 

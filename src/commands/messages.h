@@ -2,6 +2,10 @@
 
 namespace busdesk::message {
 
+// These texts, like the form's caption "Пункт пазначения" (src/form/form_table.cpp), are the
+// depot operators' own, letter for letter, mistakes included: "Неверно заданно время" and
+// "Извените, ничего подходящего на сегодня нет" stay as they are. Nobody corrects them.
+
 inline constexpr const char* kBadTime = "Неверно заданно время";
 inline constexpr const char* kNoBusNumber = "Номер автобуса не задан";
 inline constexpr const char* kNoBusType = "Тип автобуса не задан";

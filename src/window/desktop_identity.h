@@ -5,7 +5,7 @@
 // How the desktop knows busdesk's window: its class (the desktop entry's StartupWMClass), the
 // desktop entry it belongs to, and the bus icon of the menu entry.
 inline constexpr const char* kWindowClass = "busdesk";
-inline constexpr const char* kDesktopEntry = "example.busdesk.Busdesk";
+inline constexpr const char* kDesktopEntry = BUSDESK_APP_ID;  // from cmake/Identity.cmake
 
 // Gives the application the window class and desktop entry above; call it after the
 // application object is made and before any window is shown.

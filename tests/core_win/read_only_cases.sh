@@ -9,6 +9,8 @@ wine=$1
 prefix=$2
 program=$3
 filter=--gtest_filter='*ReadOnly*'
+# Wine's environment as every other Windows program of the build has it (WINEDEBUG...).
+source "$(dirname "$0")/../../scripts/lib/wine.sh"
 
 run() {
     local status=0 output
@@ -22,16 +24,15 @@ run() {
 }
 
 if [ "$(id -u)" -ne 0 ]; then
-    run env WINEPREFIX="$prefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" \
-        "$wine" "$program" "$filter"
+    run env WINEPREFIX="$prefix" "$wine" "$program" "$filter"
     exit
 fi
 
 home=$(mktemp -d)
 as_nobody() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
-        "WINEDLLOVERRIDES=mscoree,mshtml=" "$@"
+        env -i PATH=/usr/bin:/bin HOME="$home" WINEPREFIX="$home/prefix" LANG="$LANG" \
+        LC_ALL="$LC_ALL" WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$@"
 }
 finish() {
     as_nobody "$(dirname "$wine")/wineserver" -k 2>/dev/null || true

@@ -1,0 +1,66 @@
+#!/bin/sh
+# The MSI as IT deploys it, under Wine: `msiexec /i ... /qn` installs busdesk.exe under
+# Program Files\busdesk with its Start menu shortcut (started in the user's Documents, not the
+# install folder) and lists it among the installed programs; a newer MSI of the same upgrade
+# code replaces it in place; `msiexec /x ... /qn` takes all of it away again.
+# Arguments: the build folder, Wine, the program's version. Skipped (77) when the MSI was not
+# built.
+set -eu
+build=$1 wine=$2 version=$3
+msi="$build/busdesk-$version-x64.msi"
+shipped="$build/shipped/busdesk.exe"
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -f "$msi" ] || { echo "SKIP: no $msi (the target busdesk_msi makes it)"; exit 77; }
+
+unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
+program_files=$(unix_path 'C:\Program Files')
+# Windows puts a per-machine shortcut in the Start menu of every user; Wine's msiexec puts it in
+# the user's own.
+every_users_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
+app_data=$("$wine" cmd /c 'echo %APPDATA%' | tr -d '\r')
+users_menu=$(unix_path "$app_data\Microsoft\Windows\Start Menu\Programs")
+find_shortcut() {
+    for menu in "$every_users_menu" "$users_menu"; do
+        [ ! -e "$menu/Справочная автобусного парка.lnk" ] || echo "$menu/Справочная автобусного парка.lnk"
+    done
+}
+uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The installed programs that MSI lists under busdesk's name, by their versions.
+listed_versions() {
+    "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
+        awk '/^HKEY/ {key = $0} /Publisher.*REG_SZ.*busdesk$/ {busdesk[key] = 1}
+             /DisplayVersion/ {version[key] = $NF}
+             END {for (k in busdesk) print version[k]}' | sort
+}
+
+# Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+quiet "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
+cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe is not installed"
+shortcut=$(find_shortcut)
+[ -n "$shortcut" ] || fail "no Start menu shortcut"
+tr -d '\000' <"$shortcut" | grep -aq 'Documents' ||
+    fail "the shortcut does not start busdesk in the Documents folder"
+[ "$(listed_versions)" = "$version" ] ||
+    fail "listed among installed programs as '$(listed_versions)', not $version"
+
+# A newer MSI, the same but for its version, replaces the older in place.
+# Its script lies beside the build's, whose paths are relative to their folder.
+newer="${version%.*}.$((${version##*.} + 1))"
+newer_wxs="$build/packaging/busdesk-$newer.wxs"
+newer_msi="$build/packaging/busdesk-$newer-x64.msi"
+trap 'rm -f "$newer_wxs" "$newer_msi"' EXIT
+sed "s/Version=\"$version\"/Version=\"$newer\"/" "$build/packaging/busdesk.wxs" >"$newer_wxs"
+"$build/packaging/make-msi.sh" "$newer_wxs" "$newer_msi" || fail "could not make a newer MSI"
+quiet "$wine" msiexec /i "$newer_msi" /qn || fail "msiexec /i of a newer MSI failed"
+[ "$(listed_versions)" = "$newer" ] ||
+    fail "after the newer MSI, listed as '$(listed_versions)', not $newer alone"
+cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe went with the upgrade"
+
+quiet "$wine" msiexec /x "$newer_msi" /qn || fail "msiexec /x failed"
+[ ! -e "$program_files/busdesk/busdesk.exe" ] || fail "busdesk.exe is still installed"
+[ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
+[ -z "$(find_shortcut)" ] || fail "the shortcut is still there"
+[ -z "$(listed_versions)" ] || fail "still listed among installed programs"
+echo "installed, upgraded and uninstalled"
