@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
     const std::string load = "BM_LoadFullFile";
     printRatio(reporter, "load a full 100-record file", load, load + "." + kFloorCounter, 1.2);
-    printRatio(reporter, "load against its safe floor", load, load + "." + kSafeFloorCounter, 1.2);
+    printRatio(reporter, "load against its safe floor", load, load + "." + kSafeFloorCounter, 1.05);
     std::printf("%-28s (the safe floor: the shared lock, one read of the whole file, the unlock)\n",
                 "");
     printRatio(reporter, "open, load and close", "BM_OpenLoadClose", "BM_LoadOpenReadClose", 2.0);
