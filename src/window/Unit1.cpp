@@ -121,12 +121,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-std::string TForm1::fieldText(busdesk::Field field) const {
-    return toUtf8(control<QLineEdit>(form::editOf(field))->text());
+std::string TForm1::text(ControlId edit) const {
+    return toUtf8(control<QLineEdit>(edit)->text());
 }
 
-void TForm1::setFieldText(busdesk::Field field, const std::string& text) {
-    control<QLineEdit>(form::editOf(field))->setText(fromUtf8(text));
+void TForm1::setText(ControlId edit, const std::string& text) {
+    control<QLineEdit>(edit)->setText(fromUtf8(text));
 }
 
 void TForm1::clearList() {
@@ -142,32 +142,22 @@ std::string TForm1::listLine(int index) const {
     return toUtf8(control<QListWidget>(ControlId::ListBox1)->item(index)->text());
 }
 
-void TForm1::setAddButtonVisible(bool visible) {
-    control(ControlId::Button1)->setVisible(visible);
+void TForm1::setShown(ControlId id, bool shown) {
+    control(id)->setVisible(shown);
 }
 
-std::optional<std::string> TForm1::askRecordsFileName(busdesk::RecordsDialog dialog) {
-    return askFileName(form::useOf(dialog));
+std::optional<std::string> TForm1::showFileDialog(const form::FileDialogOffer& offer) {
+    QString& folder = offer.saves ? resultsFolder_ : recordsFolder_;
+    const std::optional<QString> typed = runFileDialog(this, offer, folder);
+    if (!typed) {
+        return std::nullopt;
+    }
+    folder = QFileInfo(*typed).absolutePath();
+    return QFile::encodeName(*typed).toStdString();
 }
 
-std::optional<std::string> TForm1::askResultsFileName() {
-    return askFileName(form::FileUse::Save);
-}
-
-std::optional<std::string> TForm1::askFileName(form::FileUse use) {
-    const auto show = [this](const form::FileDialogOffer& offer) -> std::optional<std::string> {
-        QString& folder = offer.saves ? resultsFolder_ : recordsFolder_;
-        const std::optional<QString> typed = runFileDialog(this, offer, folder);
-        if (!typed) {
-            return std::nullopt;
-        }
-        folder = QFileInfo(*typed).absolutePath();
-        return QFile::encodeName(*typed).toStdString();
-    };
-    const auto isFile = [](const std::string& name) {
-        return QFileInfo(QFile::decodeName(name.c_str())).isFile();
-    };
-    return fileNames_.ask(use, show, isFile);
+bool TForm1::isFile(const std::string& name) const {
+    return QFileInfo(QFile::decodeName(name.c_str())).isFile();
 }
 
 void TForm1::showMessage(const std::string& text) {

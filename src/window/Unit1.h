@@ -6,17 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "commands/enquiry_window.h"
 #include "form/enquiry_form.h"
-#include "form/file_names.h"
 #include "form/form_table.h"
+#include "form/form_view.h"
 
 class QLabel;
 
 // The program's one window on Qt. It makes its controls from the form's table, routes clicks
 // and Enter to the form's behaviour, applies what that hands back, and gives the commands
 // their view of the window.
-class TForm1 : public QWidget, public busdesk::EnquiryWindow {
+class TForm1 : public QWidget, public busdesk::form::FormView {
     Q_OBJECT
 
   public:
@@ -32,18 +31,20 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     }
 
     // busdesk::EnquiryWindow
-    std::string fieldText(busdesk::Field field) const override;
-    void setFieldText(busdesk::Field field, const std::string& text) override;
     void clearList() override;
     void addListLine(const std::string& line) override;
     std::string listLine(int index) const override;
-    void setAddButtonVisible(bool visible) override;
-    std::optional<std::string> askRecordsFileName(busdesk::RecordsDialog dialog) override;
-    std::optional<std::string> askResultsFileName() override;
     void showMessage(const std::string& text) override;
     void showError(const std::string& text) override;
 
   protected:
+    // busdesk::form::FormView
+    std::string text(busdesk::form::ControlId edit) const override;
+    void setText(busdesk::form::ControlId edit, const std::string& text) override;
+    void setShown(busdesk::form::ControlId control, bool shown) override;
+    std::optional<std::string> showFileDialog(const busdesk::form::FileDialogOffer& offer) override;
+    bool isFile(const std::string& name) const override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -52,12 +53,10 @@ class TForm1 : public QWidget, public busdesk::EnquiryWindow {
     void routeEvents();
     void apply(const busdesk::form::Outcome& outcome);
     bool isShown(busdesk::form::ControlId id) const;
-    std::optional<std::string> askFileName(busdesk::form::FileUse use);
 
     std::array<QWidget*, busdesk::form::kControlCount> controls_{};  // children of the window
     QLabel* recordsFilePanel_ = nullptr;
     QString title_;  // of the message and error boxes
-    busdesk::form::FileNames fileNames_;
     // Where the records dialogs and the results dialog start: the folder of the file last
     // chosen in them, at first the working folder.
     QString recordsFolder_;

@@ -91,16 +91,16 @@ void TForm1::apply(const form::Outcome& outcome) {
     }
 }
 
-std::string TForm1::fieldText(busdesk::Field field) const {
-    HWND box = control(form::editOf(field));
+std::string TForm1::text(ControlId edit) const {
+    HWND box = control(edit);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return narrow(text);
 }
 
-void TForm1::setFieldText(busdesk::Field field, const std::string& text) {
-    SetWindowTextW(control(form::editOf(field)), widen(text).c_str());
+void TForm1::setText(ControlId edit, const std::string& text) {
+    SetWindowTextW(control(edit), widen(text).c_str());
 }
 
 void TForm1::clearList() {
@@ -124,29 +124,18 @@ std::string TForm1::listLine(int index) const {
     return narrow(line);
 }
 
-void TForm1::setAddButtonVisible(bool visible) {
-    ShowWindow(control(ControlId::Button1), visible ? SW_SHOW : SW_HIDE);
+void TForm1::setShown(ControlId id, bool shown) {
+    ShowWindow(control(id), shown ? SW_SHOW : SW_HIDE);
 }
 
-std::optional<std::string> TForm1::askRecordsFileName(busdesk::RecordsDialog dialog) {
-    return askFileName(form::useOf(dialog));
+std::optional<std::string> TForm1::showFileDialog(const form::FileDialogOffer& offer) {
+    const auto typed = busdesk::win::showFileDialog(Form1, offer);
+    return typed ? std::optional(narrow(*typed)) : std::nullopt;
 }
 
-std::optional<std::string> TForm1::askResultsFileName() {
-    return askFileName(form::FileUse::Save);
-}
-
-std::optional<std::string> TForm1::askFileName(form::FileUse use) {
-    const auto show = [this](const form::FileDialogOffer& offer) -> std::optional<std::string> {
-        const auto typed = busdesk::win::showFileDialog(Form1, offer);
-        return typed ? std::optional(narrow(*typed)) : std::nullopt;
-    };
-    const auto isFile = [](const std::string& name) {
-        const DWORD attributes = GetFileAttributesW(widen(name).c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES &&
-               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    };
-    return fileNames_.ask(use, show, isFile);
+bool TForm1::isFile(const std::string& name) const {
+    const DWORD attributes = GetFileAttributesW(widen(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void TForm1::showMessage(const std::string& text) {

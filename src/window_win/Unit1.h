@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/enquiry_window.h"
 #include "form/enquiry_form.h"
-#include "form/file_names.h"
+#include "form/form_view.h"
 #include "form_controls.h"
 #include "keys.h"
 #include "scaled_form.h"
@@ -16,7 +15,7 @@
 // The program's one window on the Windows API. It makes its controls from the form's table,
 // routes clicks and Enter to the form's behaviour, applies what that hands back, and gives the
 // commands their view of the window.
-class TForm1 : public busdesk::EnquiryWindow {
+class TForm1 : public busdesk::form::FormView {
   public:
     // Creates the window, hidden, with every control, and puts it in its starting state.
     TForm1();
@@ -38,16 +37,19 @@ class TForm1 : public busdesk::EnquiryWindow {
     bool handleKey(MSG& message);
 
     // busdesk::EnquiryWindow
-    std::string fieldText(busdesk::Field field) const override;
-    void setFieldText(busdesk::Field field, const std::string& text) override;
     void clearList() override;
     void addListLine(const std::string& line) override;
     std::string listLine(int index) const override;
-    void setAddButtonVisible(bool visible) override;
-    std::optional<std::string> askRecordsFileName(busdesk::RecordsDialog dialog) override;
-    std::optional<std::string> askResultsFileName() override;
     void showMessage(const std::string& text) override;
     void showError(const std::string& text) override;
+
+  protected:
+    // busdesk::form::FormView
+    std::string text(busdesk::form::ControlId edit) const override;
+    void setText(busdesk::form::ControlId edit, const std::string& text) override;
+    void setShown(busdesk::form::ControlId control, bool shown) override;
+    std::optional<std::string> showFileDialog(const busdesk::form::FileDialogOffer& offer) override;
+    bool isFile(const std::string& name) const override;
 
   private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -57,7 +59,6 @@ class TForm1 : public busdesk::EnquiryWindow {
     void applyDpi(int dpi);
     void press(busdesk::form::ControlId id);
     void apply(const busdesk::form::Outcome& outcome);
-    std::optional<std::string> askFileName(busdesk::form::FileUse use);
 
     HWND Form1 = nullptr;
     busdesk::win::FormControls controls_;
@@ -65,6 +66,5 @@ class TForm1 : public busdesk::EnquiryWindow {
     busdesk::win::StatusBar statusBar_;
     busdesk::win::FocusKeeper focus_;
     std::wstring boxTitle_;
-    busdesk::form::FileNames fileNames_;
     busdesk::form::EnquiryForm behaviour_{*this};
 };

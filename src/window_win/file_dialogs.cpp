@@ -29,8 +29,8 @@ std::wstring filterText(const form::FileDialog& dialog) {
     return filter;
 }
 
-// The user's Documents folder, as the system knows it (it may be moved or redirected), or
-// nothing when it has none.
+}  // namespace
+
 std::wstring documentsFolder() {
     PWSTR path = nullptr;
     std::wstring folder;
@@ -40,8 +40,6 @@ std::wstring documentsFolder() {
     CoTaskMemFree(path);
     return folder;
 }
-
-}  // namespace
 
 std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOffer& offer) {
     const std::wstring filter = filterText(offer.dialog);

@@ -8,8 +8,6 @@
 
 #include <commdlg.h>
 #include <dlgs.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 
 #include "../support/utf16.h"
 #include "event_loop.h"
+#include "file_dialogs.h"
 #include "form_fixture.h"
 #include "road.h"
 #include "user_input.h"
@@ -175,16 +174,6 @@ class Operator {
         return folder;
     }
 
-    static std::wstring documentsFolder() {
-        PWSTR path = nullptr;
-        std::wstring folder;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
-            folder = path;
-        }
-        CoTaskMemFree(path);
-        return folder;
-    }
-
     void confirm(HWND dialog, std::wstring_view name) {
         HWND field = nameField(dialog);
         SetWindowTextW(field, L"");
@@ -235,8 +224,8 @@ class Operator {
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(toUtf8(textOf(dialog)), "Создать новый файл");
         EXPECT_EQ(textOf(nameField(dialog)), L"");
-        ASSERT_FALSE(documentsFolder().empty());
-        EXPECT_EQ(folderOf(dialog), documentsFolder())
+        ASSERT_FALSE(busdesk::win::documentsFolder().empty());
+        EXPECT_EQ(folderOf(dialog), busdesk::win::documentsFolder())
             << "the first dialog starts in Documents, not in the program's folder";
         EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
         confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
