@@ -1,14 +1,10 @@
 #include "form/app_title.h"
 
+#include "form/path_parts.h"
+
 namespace busdesk::form {
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparators = "/\\";
-#else
-constexpr std::string_view kFolderSeparators = "/";
-#endif
 
 // One UTF-8 character starting at `text[at]`: its code point and length. Malformed bytes are
 // taken one at a time, as they stand.
@@ -44,9 +40,7 @@ char32_t lowerCase(char32_t code) {
 }  // namespace
 
 std::string applicationTitle(std::string_view programPath) {
-    const std::size_t folderEnd = programPath.find_last_of(kFolderSeparators);
-    std::string_view name =
-        folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
+    std::string_view name = programPath.substr(fileNameStart(programPath));
     name = name.substr(0, name.find('.'));
 
     std::string title;

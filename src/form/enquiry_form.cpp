@@ -30,7 +30,9 @@ Outcome EnquiryForm::unchanged() const {
 }
 
 Outcome EnquiryForm::FormCreate() {
-    return run(startUp);
+    Outcome outcome = run(startUp);
+    outcome.focus = kStartingFocus;
+    return outcome;
 }
 
 Outcome EnquiryForm::Button1Click() {

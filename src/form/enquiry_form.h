@@ -31,7 +31,8 @@ class EnquiryForm {
     EnquiryForm(const EnquiryForm&) = delete;
     EnquiryForm& operator=(const EnquiryForm&) = delete;
 
-    // The form's handlers, one for each event the program binds.
+    // The form's handlers, one for each event the program binds. FormCreate's outcome gives
+    // the starting focus.
     Outcome FormCreate();
     Outcome Button1Click();  // "Записать"
     Outcome Button2Click();  // "Создать"
@@ -44,6 +45,8 @@ class EnquiryForm {
     Outcome click(ControlId control);
 
     const EnquiryState& state() const { return *state_; }
+    // For a test that sets up the trip table as a long day at the desk would leave it.
+    EnquiryState& state() { return *state_; }
 
   private:
     template <typename Command>
@@ -55,16 +58,41 @@ class EnquiryForm {
     std::unique_ptr<EnquiryState> state_;
 };
 
+// The keys held down with a key press. The main Enter and the keypad's Enter are one key here.
+struct Modifiers {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
 // The button that Enter presses while `focused` has the focus, or nothing: a push button
 // presses itself, the five trip fields press "Записать" and the two search fields "Обработать
-// данные". A button that is not shown is not pressed; `isShown` tells whether it is.
+// данные". Only a plain Enter presses: held with Ctrl, Alt or Shift it does nothing. A button
+// that is not shown is not pressed; `isShown` tells whether it is.
 template <typename IsShown>
-std::optional<ControlId> enterTarget(ControlId focused, IsShown&& isShown) {
+std::optional<ControlId> enterTarget(ControlId focused, Modifiers held, IsShown&& isShown) {
+    if (held.ctrl || held.alt || held.shift) {
+        return std::nullopt;
+    }
     const std::optional<ControlId> target = control(focused).enterPresses;
     if (!target || !isShown(*target)) {
         return std::nullopt;
     }
     return target;
+}
+
+// Where the focus is when the window first shows: the bus number, where a trip is typed from.
+inline constexpr ControlId kStartingFocus = ControlId::Edit1;
+
+// Where the focus goes back to when the window is active again, after a box, a dialog or
+// another window: to the control that had it (`had`), while that is shown and takes the
+// focus; else to the starting focus.
+template <typename IsShown>
+ControlId focusOnReturn(std::optional<ControlId> had, IsShown&& isShown) {
+    if (had && control(*had).tabOrder != kNoTabStop && isShown(*had)) {
+        return *had;
+    }
+    return kStartingFocus;
 }
 
 // The edit box of a field the commands read and write.

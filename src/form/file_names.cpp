@@ -1,20 +1,15 @@
 #include "form/file_names.h"
 
+#include <utility>
+
+#include "form/path_parts.h"
+
 namespace busdesk::form {
 
 namespace {
 
-// Where a name's folder ends; Windows takes either slash.
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparators = "\\/";
-#else
-constexpr std::string_view kFolderSeparators = "/";
-#endif
-
 bool hasExtension(const std::string& name) {
-    const std::size_t folderEnd = name.find_last_of(kFolderSeparators);
-    const std::size_t fileStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
-    return name.find('.', fileStart) != std::string::npos;
+    return name.find('.', fileNameStart(name)) != std::string::npos;
 }
 
 const FileDialog& dialogFor(FileUse use) {
@@ -35,27 +30,34 @@ std::string nameWithExtension(FileUse use, const std::string& typed,
     return typed + "." + std::string(extension);
 }
 
-FileDialogOffer FileNames::offer(FileUse use) const {
+FileDialogOffer FileNames::offer(FileUse use, const std::string& documents) const {
+    const Remembered& last = of(use);
+    const std::string& folder = last.folder.empty() ? documents : last.folder;
     switch (use) {
         case FileUse::Create:
-            return {openDialog(), false, kCreateTitle, {}};
+            return {openDialog(), false, kCreateTitle, {}, folder};
         case FileUse::Open:
-            return {openDialog(), false, {}, recordsName_};
+            return {openDialog(), false, {}, last.name, folder};
         case FileUse::Save:
-            return {saveDialog(), true, {}, resultsName_};
+            return {saveDialog(), true, {}, last.name, folder};
     }
-    return {openDialog(), false, {}, {}};
+    return {openDialog(), false, {}, {}, folder};
 }
 
 std::optional<std::string> FileNames::ask(
-    FileUse use, const std::function<std::optional<std::string>(const FileDialogOffer&)>& show,
+    FileUse use, const std::string& documents,
+    const std::function<std::optional<std::string>(const FileDialogOffer&)>& show,
     const std::function<bool(const std::string&)>& isFile) {
-    const std::optional<std::string> typed = show(offer(use));
+    const std::optional<std::string> typed = show(offer(use, documents));
     if (!typed || typed->empty()) {
         return std::nullopt;
     }
     std::string name = nameWithExtension(use, *typed, isFile);
-    (use == FileUse::Save ? resultsName_ : recordsName_) = name;
+    Remembered& last = of(use);
+    last.name = name;
+    if (std::string folder = folderOf(name); !folder.empty()) {
+        last.folder = std::move(folder);
+    }
     return name;
 }
 

@@ -28,6 +28,7 @@ struct FileDialogOffer {
     bool saves;                // the system's save-file dialog, else its open-file dialog
     std::string_view title;    // empty: the toolkit's own
     std::string name;          // what the name box holds; empty for Create, ever
+    std::string folder;        // where the dialog starts
 };
 
 // A name typed without an extension, as the dialog of `use` takes it: in the open-file dialogs
@@ -37,22 +38,34 @@ struct FileDialogOffer {
 std::string nameWithExtension(FileUse use, const std::string& typed,
                               const std::function<bool(const std::string&)>& isFile);
 
-// The names the file dialogs offer, remembered over the run: Open offers the records file last
-// named in Open or Create, Save the results file last saved, and Create nothing, ever, so that
-// one Enter can never empty the file that is open.
+// The names and folders the file dialogs offer, remembered over the run for each kind of file,
+// records (Create and Open) and results (Save). Open offers the records file last named in Open
+// or Create, Save the results file last saved, and Create nothing, ever, so that one Enter can
+// never empty the file that is open. Each kind's dialog starts in the folder of the file last
+// named in it, and before that in the user's documents folder.
 class FileNames {
   public:
-    FileDialogOffer offer(FileUse use) const;
+    // `documents` is the user's documents folder, as the system knows it.
+    FileDialogOffer offer(FileUse use, const std::string& documents) const;
 
     // Shows the dialog through `show`, which takes the offer and returns what the user typed
-    // or picked (nothing when cancelled), and returns the name it stands for, remembering it.
+    // or picked (nothing when cancelled), and returns the name it stands for, remembering it
+    // and its folder.
     std::optional<std::string> ask(
-        FileUse use, const std::function<std::optional<std::string>(const FileDialogOffer&)>& show,
+        FileUse use, const std::string& documents,
+        const std::function<std::optional<std::string>(const FileDialogOffer&)>& show,
         const std::function<bool(const std::string&)>& isFile);
 
   private:
-    std::string recordsName_;
-    std::string resultsName_;
+    struct Remembered {
+        std::string name;
+        std::string folder;
+    };
+    Remembered& of(FileUse use) { return use == FileUse::Save ? results_ : records_; }
+    const Remembered& of(FileUse use) const { return use == FileUse::Save ? results_ : records_; }
+
+    Remembered records_;
+    Remembered results_;
 };
 
 }  // namespace busdesk::form

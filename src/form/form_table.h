@@ -112,7 +112,7 @@ struct Control {
     std::string_view accessibleName = {};
     // The label that names this control on the screen, which screen readers take its name from.
     std::optional<ControlId> label = {};
-    // The button that Enter presses while this control has the focus (enter_target.h).
+    // The button that Enter presses while this control has the focus (enterTarget).
     std::optional<ControlId> enterPresses = {};
 };
 
@@ -129,6 +129,12 @@ std::vector<ControlId> tabOrder();
 // the other labels and the status bar.
 std::vector<ControlId> creationOrder();
 
+// The most characters an edit box takes, typed or pasted. A record keeps 255 characters of a
+// text and cuts what is longer as it is stored; a search cuts its destination the same way, so
+// a box takes more than that, and what the operator typed is what the search compares.
+// 32,767 is both toolkits' own limit of a one-line box.
+inline constexpr int kEditLimit = 32767;
+
 inline constexpr int kListRowHeight = 13;
 
 struct StatusPanel {
@@ -139,8 +145,8 @@ struct StatusPanel {
 // Left to right; their texts never change.
 std::span<const StatusPanel> statusPanels();
 
-// The panel whose tooltip names the current records file (records_file_panel.h); its text
-// stays empty.
+// The panel whose tooltip names the current records file (recordsFileTip); its text stays
+// empty.
 inline constexpr std::size_t kRecordsFilePanel = 2;
 
 struct FileFilter {

@@ -26,7 +26,8 @@ std::optional<std::string> FormView::askResultsFileName() {
 
 std::optional<std::string> FormView::askFileName(FileUse use) {
     return fileNames_.ask(
-        use, [this](const FileDialogOffer& offer) { return showFileDialog(offer); },
+        use, documentsFolder(),
+        [this](const FileDialogOffer& offer) { return showFileDialog(offer); },
         [this](const std::string& name) { return isFile(name); });
 }
 

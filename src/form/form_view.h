@@ -31,6 +31,8 @@ class FormView : public EnquiryWindow {
     virtual std::optional<std::string> showFileDialog(const FileDialogOffer& offer) = 0;
     // Whether a file of that very name exists.
     virtual bool isFile(const std::string& name) const = 0;
+    // The user's documents folder, as the system knows it, where the dialogs first start.
+    virtual std::string documentsFolder() const = 0;
 
   private:
     std::optional<std::string> askFileName(FileUse use);

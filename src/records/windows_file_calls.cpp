@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "records/file_calls.h"
 #include "records/file_error.h"
+#include "records/utf16.h"
 #include "records/windows_errors.h"
 #include "records/windows_names.h"
 
@@ -50,26 +53,6 @@ OVERLAPPED at(std::int64_t offset) {
 // open here, as they may on Linux.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// `utf8` as the UTF-16 that Windows takes; false when it is not valid UTF-8.
-bool toUtf16(const std::string& utf8, std::wstring& utf16) {
-    utf16.clear();
-    if (utf8.empty()) {
-        return true;
-    }
-    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return false;
-    }
-    const int length = static_cast<int>(utf8.size());
-    const int wideLength =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (wideLength <= 0) {
-        return false;
-    }
-    utf16.resize(static_cast<std::size_t>(wideLength));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(),
-                                 wideLength) == wideLength;
-}
-
 int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
     std::wstring wide;
     if (!systemFileName(name, wide)) {
@@ -92,9 +75,11 @@ constexpr std::size_t kLargestCall = std::numeric_limits<DWORD>::max();
 // Windows makes a name whole in GetFullPathNameW as it does in CreateFileW, so the name that
 // gets \\?\ is the one that a shorter name would have opened.
 bool systemFileName(const std::string& name, std::wstring& wide) {
-    if (!toUtf16(name, wide)) {
+    std::optional<std::wstring> converted = toUtf16(name, Malformed::Refuse);
+    if (!converted) {
         return false;
     }
+    wide = std::move(*converted);
     const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length < MAX_PATH) {
         return true;  // short, or a name that Windows cannot make whole: CreateFileW says why

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include "close_glyph.h"
@@ -27,10 +29,16 @@ std::string toUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// Return and the keypad's Enter alike.
 bool isEnter(const QKeyEvent& key) {
-    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-           modifiers == Qt::NoModifier;
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+form::Modifiers heldWith(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers();
+    return {.ctrl = held.testFlag(Qt::ControlModifier),
+            .alt = held.testFlag(Qt::AltModifier),
+            .shift = held.testFlag(Qt::ShiftModifier)};
 }
 
 }  // namespace
@@ -79,18 +87,18 @@ void TForm1::routeEvents() {
     }
 }
 
+// Enter is the form's alone: it presses what the form's rule names, or nothing, before any
+// control sees it, so that a button's own Enter never presses it against the rule.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
-        for (const form::Control& entry : form::controls()) {
-            if (control(entry.id) != watched) {
-                continue;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const auto focused = idOf(watched);
+        if (focused && isEnter(key)) {
+            const auto target = form::enterTarget(*focused, heldWith(key),
+                                                  [this](ControlId id) { return isShown(id); });
+            if (target) {
+                control<QPushButton>(*target)->click();  // without taking the focus
             }
-            const auto target =
-                form::enterTarget(entry.id, [this](ControlId id) { return isShown(id); });
-            if (!target) {
-                return false;  // the control's own Enter, if it has one
-            }
-            control<QPushButton>(*target)->click();  // without taking the focus
             return true;
         }
     }
@@ -102,10 +110,21 @@ bool TForm1::isShown(ControlId id) const {
     return widget->isVisibleTo(this) && widget->isEnabled();
 }
 
-void TForm1::apply(const form::Outcome& outcome) {
-    if (outcome.focus) {
-        control(*outcome.focus)->setFocus(Qt::OtherFocusReason);
+std::optional<ControlId> TForm1::idOf(const QObject* widget) const {
+    for (const form::Control& entry : form::controls()) {
+        if (widget != nullptr && control(entry.id) == widget) {
+            return entry.id;
+        }
     }
+    return std::nullopt;
+}
+
+// Every handler runs its boxes and dialogs to their end before it returns, so the focus goes
+// where the outcome says, or back where the form's rule puts it after a box.
+void TForm1::apply(const form::Outcome& outcome) {
+    const ControlId focus = outcome.focus.value_or(
+        form::focusOnReturn(idOf(focusWidget()), [this](ControlId id) { return isShown(id); }));
+    control(focus)->setFocus(Qt::OtherFocusReason);
     if (recordsFilePanel_ != nullptr) {
         recordsFilePanel_->setToolTip(QFile::decodeName(outcome.recordsFileTip.c_str()));
     }
@@ -147,17 +166,24 @@ void TForm1::setShown(ControlId id, bool shown) {
 }
 
 std::optional<std::string> TForm1::showFileDialog(const form::FileDialogOffer& offer) {
-    QString& folder = offer.saves ? resultsFolder_ : recordsFolder_;
-    const std::optional<QString> typed = runFileDialog(this, offer, folder);
+    const std::optional<QString> typed = runFileDialog(this, offer);
     if (!typed) {
         return std::nullopt;
     }
-    folder = QFileInfo(*typed).absolutePath();
     return QFile::encodeName(*typed).toStdString();
 }
 
 bool TForm1::isFile(const std::string& name) const {
     return QFileInfo(QFile::decodeName(name.c_str())).isFile();
+}
+
+// Where there is no documents folder, the home folder stands for it.
+std::string TForm1::documentsFolder() const {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    return QFile::encodeName(folder).toStdString();
 }
 
 void TForm1::showMessage(const std::string& text) {

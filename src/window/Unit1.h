@@ -44,6 +44,7 @@ class TForm1 : public QWidget, public busdesk::form::FormView {
     void setShown(busdesk::form::ControlId control, bool shown) override;
     std::optional<std::string> showFileDialog(const busdesk::form::FileDialogOffer& offer) override;
     bool isFile(const std::string& name) const override;
+    std::string documentsFolder() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -53,13 +54,10 @@ class TForm1 : public QWidget, public busdesk::form::FormView {
     void routeEvents();
     void apply(const busdesk::form::Outcome& outcome);
     bool isShown(busdesk::form::ControlId id) const;
+    std::optional<busdesk::form::ControlId> idOf(const QObject* widget) const;
 
     std::array<QWidget*, busdesk::form::kControlCount> controls_{};  // children of the window
     QLabel* recordsFilePanel_ = nullptr;
     QString title_;  // of the message and error boxes
-    // Where the records dialogs and the results dialog start: the folder of the file last
-    // chosen in them, at first the working folder.
-    QString recordsFolder_;
-    QString resultsFolder_;
     busdesk::form::EnquiryForm behaviour_{*this};
 };

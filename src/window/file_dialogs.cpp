@@ -114,14 +114,13 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form
     return dialog;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer,
-                                     const QString& folder) {
+std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer) {
     const auto dialog = makeFileDialog(
         parent, offer.dialog, offer.saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!offer.title.empty()) {
         dialog->setWindowTitle(fromUtf8(offer.title));
     }
-    dialog->setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    dialog->setDirectory(QFile::decodeName(offer.folder.c_str()));
     if (!offer.name.empty()) {
         offerName(*dialog, QFile::decodeName(offer.name.c_str()));
     }

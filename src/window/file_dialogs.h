@@ -14,8 +14,6 @@
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const busdesk::form::FileDialog& table,
                                             QFileDialog::AcceptMode mode);
 
-// Shows Qt's file dialog for `offer` modally, starting in `folder` (the working folder when
-// empty) or at the name it offers, and returns the name the user confirmed, as typed, or
-// nothing when cancelled.
-std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer,
-                                     const QString& folder);
+// Shows Qt's file dialog for `offer` modally, starting in the folder it offers, at the name it
+// offers, and returns the name the user confirmed, as typed, or nothing when cancelled.
+std::optional<QString> runFileDialog(QWidget* parent, const busdesk::form::FileDialogOffer& offer);

@@ -33,7 +33,8 @@ QLabel* plainLabel(QWidget* parent) {
 
 QPushButton* pushButton(QWidget* parent) {
     auto* button = new QPushButton(parent);
-    // Enter presses the focused button, as Space does.
+    // Drawn as the button that Enter presses while it has the focus; the window's event filter
+    // does the pressing, by the form's rule.
     button->setAutoDefault(true);
     return button;
 }
@@ -60,8 +61,11 @@ QWidget* makeOfKind(QWidget* form, const form::Control& control) {
     switch (control.kind) {
         case form::Kind::Label:
             return plainLabel(form);
-        case form::Kind::Edit:
-            return new QLineEdit(form);
+        case form::Kind::Edit: {
+            auto* edit = new QLineEdit(form);
+            edit->setMaxLength(form::kEditLimit);
+            return edit;
+        }
         case form::Kind::Button:
         case form::Kind::CloseButton:
             return pushButton(form);

@@ -63,7 +63,70 @@ TForm1::~TForm1() {
 void TForm1::show(int how) {
     ShowWindow(Form1, how);
     UpdateWindow(Form1);
-    focus_.restore(control(ControlId::Edit1));
+    focus_.restore();
+}
+
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Form1 = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->Form1 = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->handleMessage(message, wParam, lParam);
+}
+
+// Each message goes to the form's behaviour, the layout or the focus keeper.
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                if (const auto id = controls_.idOf(reinterpret_cast<HWND>(lParam))) {
+                    press(*id);
+                }
+                return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+            if (const LRESULT brush = busdesk::win::labelColours(
+                    controls_, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+                return brush;
+            }
+            break;
+        case WM_SIZE:
+            if (controls_.made()) {  // not while being made
+                statusBar_.place(scaledForm_.dpi());
+            }
+            return 0;
+        case WM_ACTIVATE:
+            focus_.activated(Form1, wParam);
+            return 0;
+        case WM_SETFOCUS:
+            focus_.restore();
+            return 0;
+        case WM_DPICHANGED: {
+            applyDpi(LOWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(Form1, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(Form1, message, wParam, lParam);
 }
 
 void TForm1::applyDpi(int dpi) {
@@ -83,7 +146,7 @@ void TForm1::press(ControlId id) {
 
 void TForm1::apply(const form::Outcome& outcome) {
     if (outcome.focus) {
-        SetFocus(control(*outcome.focus));
+        focus_.moveTo(*outcome.focus);
     }
     statusBar_.setRecordsFileTip(outcome.recordsFileTip);
     if (outcome.closesWindow) {
@@ -131,6 +194,10 @@ void TForm1::setShown(ControlId id, bool shown) {
 std::optional<std::string> TForm1::showFileDialog(const form::FileDialogOffer& offer) {
     const auto typed = busdesk::win::showFileDialog(Form1, offer);
     return typed ? std::optional(narrow(*typed)) : std::nullopt;
+}
+
+std::string TForm1::documentsFolder() const {
+    return narrow(busdesk::win::documentsFolder());
 }
 
 bool TForm1::isFile(const std::string& name) const {

@@ -50,12 +50,12 @@ class TForm1 : public busdesk::form::FormView {
     void setShown(busdesk::form::ControlId control, bool shown) override;
     std::optional<std::string> showFileDialog(const busdesk::form::FileDialogOffer& offer) override;
     bool isFile(const std::string& name) const override;
+    std::string documentsFolder() const override;
 
   private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT labelColours(HDC dc, HWND label) const;
     void applyDpi(int dpi);
     void press(busdesk::form::ControlId id);
     void apply(const busdesk::form::Outcome& outcome);
@@ -64,7 +64,7 @@ class TForm1 : public busdesk::form::FormView {
     busdesk::win::FormControls controls_;
     busdesk::win::ScaledForm scaledForm_;
     busdesk::win::StatusBar statusBar_;
-    busdesk::win::FocusKeeper focus_;
+    busdesk::win::FocusKeeper focus_{controls_};
     std::wstring boxTitle_;
     busdesk::form::EnquiryForm behaviour_{*this};
 };

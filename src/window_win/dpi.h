@@ -12,6 +12,9 @@ inline int scaled(int pixels, int dpi) {
     return MulDiv(pixels, dpi, kDesignDpi);
 }
 
+// The dpi of the system's screen, which a window starts at.
+int systemDpi();
+
 // The window's monitor's dpi where Windows tells it (10, version 1607 and later); the system's
 // dpi before that.
 int dpiOfWindow(HWND window);

@@ -56,10 +56,8 @@ std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOff
     request.lpstrFile = buffer.data();
     request.nMaxFile = static_cast<DWORD>(buffer.size());
     request.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    // The dialogs start where the user keeps documents, never in the program's own folder; given
-    // the same folder every time, the system starts them in the folder last used instead.
-    const std::wstring documents = documentsFolder();
-    request.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
+    const std::wstring folder = widen(offer.folder);
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     // No default extension: the form decides what a name typed without one stands for, since
     // the systems' dialogs differ on it (Wine's open dialog never adds it).
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;

@@ -54,9 +54,8 @@ void FormControls::make(HWND form) {
             kind.exStyle, kind.className, widen(entry.caption).c_str(), kind.style, entry.left,
             entry.top, entry.width, entry.height, form,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandIdOf(id))), instance, nullptr);
-        // The operator may type any length; the system's default stops at 32,767 characters.
         if (entry.kind == form::Kind::Edit) {
-            SendMessageW(windows_[form::indexOf(id)], EM_SETLIMITTEXT, 0, 0);
+            SendMessageW(windows_[form::indexOf(id)], EM_SETLIMITTEXT, form::kEditLimit, 0);
         }
         // A list shows no text of its own: the one it holds is its name for screen readers,
         // where the system's proxy does not take it from the label before it.

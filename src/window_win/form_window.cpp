@@ -1,10 +1,4 @@
-// The window's messages: each goes to the form's behaviour, the layout or the focus keeper.
-#include "Unit1.h"
-
 #include "form_window.h"
-
-namespace form = busdesk::form;
-using form::ControlId;
 
 namespace busdesk::win {
 
@@ -27,73 +21,8 @@ void registerFormWindowClass(WNDPROC procedure) {
     RegisterClassExW(&windowClass);
 }
 
-}  // namespace busdesk::win
-
-LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Form1 = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->Form1 = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->handleMessage(message, wParam, lParam);
-}
-
-LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                if (const auto id = controls_.idOf(reinterpret_cast<HWND>(lParam))) {
-                    press(*id);
-                }
-                return 0;
-            }
-            break;
-        case WM_CTLCOLORSTATIC:
-            if (const LRESULT brush =
-                    labelColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
-                return brush;
-            }
-            break;
-        case WM_SIZE:
-            if (controls_.made()) {  // not while being made
-                statusBar_.place(scaledForm_.dpi());
-            }
-            return 0;
-        case WM_ACTIVATE:
-            focus_.activated(Form1, wParam, control(ControlId::Edit1));
-            return 0;
-        case WM_SETFOCUS:
-            focus_.restore(control(ControlId::Edit1));
-            return 0;
-        case WM_DPICHANGED: {
-            applyDpi(LOWORD(wParam));
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(Form1, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            break;
-    }
-    return DefWindowProcW(Form1, message, wParam, lParam);
-}
-
-// The labels in the form's colours on the button face; 0 for any other control.
-LRESULT TForm1::labelColours(HDC dc, HWND label) const {
-    const auto id = controls_.idOf(label);
+LRESULT labelColours(const FormControls& controls, HDC dc, HWND label) {
+    const auto id = controls.idOf(label);
     if (!id || form::control(*id).kind != form::Kind::Label) {
         return 0;
     }
@@ -103,3 +32,5 @@ LRESULT TForm1::labelColours(HDC dc, HWND label) const {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
+
+}  // namespace busdesk::win

@@ -4,18 +4,38 @@
 
 namespace busdesk::win {
 
+namespace {
+
+bool isShown(HWND control) {
+    return IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+bool isHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// Alt comes with Enter as a system key, flagged in the message itself.
+form::Modifiers heldWith(const MSG& message) {
+    return {.ctrl = isHeld(VK_CONTROL),
+            .alt = message.message == WM_SYSKEYDOWN && (HIWORD(message.lParam) & KF_ALTDOWN) != 0,
+            .shift = isHeld(VK_SHIFT)};
+}
+
+}  // namespace
+
 bool takeFormKey(HWND form, const FormControls& controls, MSG& message,
                  const std::function<void(form::ControlId)>& press) {
     if (form == nullptr) {
         return false;
     }
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-        (message.hwnd == form || IsChild(form, message.hwnd))) {
+    const bool enter = (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+                       message.wParam == VK_RETURN;
+    if (enter && (message.hwnd == form || IsChild(form, message.hwnd))) {
         if (const auto focused = controls.idOf(message.hwnd)) {
-            const auto isShown = [&](form::ControlId id) {
-                return IsWindowVisible(controls[id]) && IsWindowEnabled(controls[id]);
-            };
-            if (const auto target = form::enterTarget(*focused, isShown)) {
+            const auto target =
+                form::enterTarget(*focused, heldWith(message),
+                                  [&](form::ControlId id) { return isShown(controls[id]); });
+            if (target) {
                 press(*target);
             }
         }
@@ -24,21 +44,28 @@ bool takeFormKey(HWND form, const FormControls& controls, MSG& message,
     return IsDialogMessageW(form, &message) != FALSE;
 }
 
-void FocusKeeper::activated(HWND form, WPARAM wParam, HWND firstField) {
+void FocusKeeper::moveTo(form::ControlId id) {
+    focused_ = controls_[id];
+    if (IsWindowVisible(focused_)) {  // a form not yet shown takes it as it is shown
+        SetFocus(focused_);
+    }
+}
+
+void FocusKeeper::activated(HWND form, WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focused = GetFocus();
         if (focused != nullptr && IsChild(form, focused)) {
             focused_ = focused;
         }
     } else if (HIWORD(wParam) == 0) {  // not while minimised
-        restore(firstField);
+        restore();
     }
 }
 
-void FocusKeeper::restore(HWND firstField) {
-    if (focused_ == nullptr || !IsWindow(focused_) || !IsWindowVisible(focused_)) {
-        focused_ = firstField;
-    }
+void FocusKeeper::restore() {
+    const auto had = controls_.idOf(focused_);
+    focused_ = controls_[form::focusOnReturn(
+        had, [this](form::ControlId id) { return isShown(controls_[id]); })];
     SetFocus(focused_);
 }
 

@@ -181,12 +181,82 @@ TEST(EnterTarget, PressesTheButtonOfTheFocusedControlsHalfWhileItIsShown) {
         {StatusBar1, std::nullopt, std::nullopt},
     };
     for (const EnterCase& each : cases) {
-        EXPECT_EQ(enterTarget(each.focused, [](ControlId) { return true; }), each.pressed)
+        EXPECT_EQ(enterTarget(each.focused, {}, [](ControlId) { return true; }), each.pressed)
             << nameOf(each.focused);
-        EXPECT_EQ(enterTarget(each.focused, [](ControlId id) { return id != Button1; }),
+        EXPECT_EQ(enterTarget(each.focused, {}, [](ControlId id) { return id != Button1; }),
                   each.pressedWithoutButton1)
             << nameOf(each.focused);
     }
+}
+
+struct HeldCase {
+    const char* held;
+    Modifiers modifiers;
+    bool presses;
+};
+
+// Only a plain Enter presses: Ctrl+Enter, Alt+Enter, Shift+Enter and their mixes do nothing, in
+// a field as on a button.
+TEST(EnterTarget, PressesNothingWhileCtrlAltOrShiftIsHeld) {
+    const HeldCase cases[] = {
+        {"nothing", {}, true},
+        {"Ctrl", {.ctrl = true}, false},
+        {"Alt", {.alt = true}, false},
+        {"Shift", {.shift = true}, false},
+        {"Ctrl+Shift", {.ctrl = true, .shift = true}, false},
+        {"Ctrl+Alt", {.ctrl = true, .alt = true}, false},
+    };
+    const auto allShown = [](ControlId) { return true; };
+    for (const HeldCase& each : cases) {
+        for (const ControlId focused : {ControlId::Edit5, ControlId::Edit7, ControlId::Button2}) {
+            EXPECT_EQ(enterTarget(focused, each.modifiers, allShown).has_value(), each.presses)
+                << each.held << " in " << nameOf(focused);
+        }
+    }
+}
+
+TEST_F(EnquiryFormTest, TheWindowStartsWithTheFocusOnTheBusNumber) {
+    EXPECT_EQ(form.FormCreate().focus, ControlId::Edit1);
+    EXPECT_EQ(kStartingFocus, ControlId::Edit1);
+}
+
+struct ReturnCase {
+    const char* name;
+    std::optional<ControlId> had;
+    bool shown;
+    ControlId gets;
+};
+
+// After a box or a dialog the focus goes back where it was, unless that control can no longer
+// take it.
+TEST(FocusOnReturn, GoesBackToTheControlThatHadItWhileItCanTakeIt) {
+    const ReturnCase cases[] = {
+        {"a field", ControlId::Edit3, true, ControlId::Edit3},
+        {"a button", ControlId::Button4, true, ControlId::Button4},
+        {"the list", ControlId::ListBox1, true, ControlId::ListBox1},
+        {"a hidden button", ControlId::Button1, false, ControlId::Edit1},
+        {"a label", ControlId::Label3, true, ControlId::Edit1},
+        {"nothing", std::nullopt, true, ControlId::Edit1},
+    };
+    for (const ReturnCase& each : cases) {
+        EXPECT_EQ(focusOnReturn(each.had, [&](ControlId) { return each.shown; }), each.gets)
+            << each.name;
+    }
+}
+
+// A box takes more than a record keeps: a destination of the box's whole length is stored cut
+// to 255 characters, and a search for the same text still finds it, since it is cut alike.
+TEST_F(EnquiryFormTest, ABoxTakesMoreThanARecordKeeps) {
+    static_assert(kEditLimit > 255);
+    const std::string longest(static_cast<std::size_t>(kEditLimit), 'z');
+    createFile();
+    window.typeTrip("12", "городской", longest, "7:05", "9:40");
+    form.click(ControlId::Button1);
+    ASSERT_EQ(form.state().TripCount, 1);
+    EXPECT_EQ(form.state().TripTable[1].Destination.text(), longest.substr(0, 255));
+    window.typeSearch(longest, "12:00");
+    form.click(ControlId::Button4);
+    EXPECT_EQ(window.list.size(), 1u);
 }
 
 }  // namespace

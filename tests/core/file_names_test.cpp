@@ -1,5 +1,6 @@
 // What each file dialog offers, and the name a typed name stands for.
 #include "form/file_names.h"
+#include "form/path_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"RelativeBareName", FileUse::Save, "answer", "answer.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The user's documents folder, as a window would hand it.
+const std::string kDocuments = "/home/desk/Documents";
+
 // A dialog that records what it was offered and answers with the next name.
 struct Dialog {
     std::optional<FileDialogOffer> offered;
@@ -51,7 +55,7 @@ struct Dialog {
 
     std::optional<std::string> ask(FileNames& names, FileUse use) {
         return names.ask(
-            use,
+            use, kDocuments,
             [this](const FileDialogOffer& offer) {
                 offered.emplace(offer);
                 return answer;
@@ -74,18 +78,18 @@ TEST(FileNames, CreateNeverOffersAName) {
 
 TEST(FileNames, OpenOffersTheRecordsFileLastNamed) {
     FileNames names;
-    EXPECT_EQ(names.offer(FileUse::Open).name, "");
+    EXPECT_EQ(names.offer(FileUse::Open, kDocuments).name, "");
     Dialog dialog{.offered = {}, .answer = "/desk/north"};
     EXPECT_EQ(dialog.ask(names, FileUse::Create), "/desk/north.dat");
-    const FileDialogOffer open = names.offer(FileUse::Open);
+    const FileDialogOffer open = names.offer(FileUse::Open, kDocuments);
     EXPECT_EQ(open.name, "/desk/north.dat");
     EXPECT_EQ(open.title, "");  // the toolkit's own
     EXPECT_EQ(&open.dialog, &openDialog());
 
     dialog.answer = "/desk/south.dat";
     dialog.ask(names, FileUse::Open);
-    EXPECT_EQ(names.offer(FileUse::Open).name, "/desk/south.dat");
-    EXPECT_EQ(names.offer(FileUse::Create).name, "");
+    EXPECT_EQ(names.offer(FileUse::Open, kDocuments).name, "/desk/south.dat");
+    EXPECT_EQ(names.offer(FileUse::Create, kDocuments).name, "");
 }
 
 TEST(FileNames, SaveOffersTheResultsFileLastSavedAndKeepsApartFromTheRecords) {
@@ -94,9 +98,9 @@ TEST(FileNames, SaveOffersTheResultsFileLastSavedAndKeepsApartFromTheRecords) {
     EXPECT_EQ(dialog.ask(names, FileUse::Save), "/desk/answer.txt");
     EXPECT_TRUE(dialog.offered->saves);
     EXPECT_EQ(&dialog.offered->dialog, &saveDialog());
-    const FileDialogOffer save = names.offer(FileUse::Save);
+    const FileDialogOffer save = names.offer(FileUse::Save, kDocuments);
     EXPECT_EQ(save.name, "/desk/answer.txt");
-    EXPECT_EQ(names.offer(FileUse::Open).name, "");
+    EXPECT_EQ(names.offer(FileUse::Open, kDocuments).name, "");
 }
 
 TEST(FileNames, ACancelledDialogGivesNothingAndForgetsNothing) {
@@ -107,7 +111,62 @@ TEST(FileNames, ACancelledDialogGivesNothingAndForgetsNothing) {
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         dialog.answer = cancel;
         EXPECT_EQ(dialog.ask(names, FileUse::Open), std::nullopt);
-        EXPECT_EQ(names.offer(FileUse::Open).name, "/desk/depot.dat");
+        EXPECT_EQ(names.offer(FileUse::Open, kDocuments).name, "/desk/depot.dat");
+    }
+}
+
+// Each kind of file starts in the documents folder, then where a file of that kind was last
+// named: Create and Open share the records' folder, Save keeps the results' own.
+TEST(FileNames, EachKindStartsInDocumentsThenInTheFolderLastUsedForIt) {
+    FileNames names;
+    for (const FileUse use : {FileUse::Create, FileUse::Open, FileUse::Save}) {
+        EXPECT_EQ(names.offer(use, kDocuments).folder, kDocuments);
+    }
+    Dialog dialog{.offered = {}, .answer = "/depot/records/north"};
+    dialog.ask(names, FileUse::Open);
+    EXPECT_EQ(dialog.offered->folder, kDocuments);
+    EXPECT_EQ(names.offer(FileUse::Create, kDocuments).folder, "/depot/records");
+    EXPECT_EQ(names.offer(FileUse::Open, kDocuments).folder, "/depot/records");
+    EXPECT_EQ(names.offer(FileUse::Save, kDocuments).folder, kDocuments);
+
+    dialog.answer = "/depot/answers/today.txt";
+    dialog.ask(names, FileUse::Save);
+    EXPECT_EQ(names.offer(FileUse::Save, kDocuments).folder, "/depot/answers");
+    EXPECT_EQ(names.offer(FileUse::Create, kDocuments).folder, "/depot/records");
+
+    dialog.answer = std::nullopt;  // a cancelled dialog moves nothing
+    dialog.ask(names, FileUse::Create);
+    EXPECT_EQ(names.offer(FileUse::Create, kDocuments).folder, "/depot/records");
+    dialog.answer = "/new.dat";
+    dialog.ask(names, FileUse::Create);
+    EXPECT_EQ(names.offer(FileUse::Open, kDocuments).folder, "/");
+}
+
+struct FolderCase {
+    const char* path;
+    const char* folder;
+    std::size_t nameStart;
+};
+
+TEST(PathParts, TheFolderAndTheNameOfAPath) {
+    const FolderCase cases[] = {
+        {"/desk/depot.dat", "/desk", 6},
+        {"/depot.dat", "/", 1},
+        {"depot.dat", "", 0},
+        {"folder.v2/north", "folder.v2", 10},
+        {"/desk/", "/desk", 6},
+#ifdef _WIN32
+        {"C:\\desk\\depot.dat", "C:\\desk", 8},
+        {"C:\\depot.dat", "C:\\", 3},
+        {"C:/desk/depot.dat", "C:/desk", 8},
+        {"\\\\server\\share\\depot.dat", "\\\\server\\share", 15},
+#else
+        {"C:\\desk\\depot.dat", "", 0},  // a backslash is part of a name here
+#endif
+    };
+    for (const FolderCase& each : cases) {
+        EXPECT_EQ(folderOf(each.path), each.folder) << each.path;
+        EXPECT_EQ(fileNameStart(each.path), each.nameStart) << each.path;
     }
 }
 

@@ -34,6 +34,7 @@ class RecordingView : public FormView {
         return typed;
     }
     bool isFile(const std::string& name) const override { return files.contains(name); }
+    std::string documentsFolder() const override { return "/home/desk/Documents"; }
 };
 
 TEST(FormView, FieldsAreTheirEditBoxesAndTheAddButtonIsButton1) {
@@ -69,6 +70,10 @@ TEST(FormView, DialogsShowWhatTheFormOffersAndGiveWhatItsRuleMakesOfTheTypedName
     EXPECT_EQ(view.offers[1].name, "/desk/north.dat");  // Open offers the last records file
     EXPECT_TRUE(view.offers[2].saves);
     EXPECT_EQ(view.offers[3].name, "");  // Create offers nothing, even after an Open
+    // The window's documents folder, until a file of the kind is named.
+    EXPECT_EQ(view.offers[0].folder, "/home/desk/Documents");
+    EXPECT_EQ(view.offers[2].folder, "/home/desk/Documents");
+    EXPECT_EQ(view.offers[3].folder, "/desk");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "../support/command_fixture.h"
+#include "../support/wait_until.h"
 #include "child_process.h"
 
 namespace busdesk {
@@ -163,11 +164,8 @@ TEST(CrashTest, ADeskKilledHoldingTheLockStopsNoOther) {
             }
         }
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (lockRangeHolder(name) != F_WRLCK && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(lockRangeHolder(name), F_WRLCK) << "the holder never took the lock";
+    ASSERT_TRUE(support::waitUntil([&] { return lockRangeHolder(name) == F_WRLCK; }, 10))
+        << "the holder never took the lock";
     holder.kill();
     EXPECT_TRUE(holder.finish().killed());
     EXPECT_EQ(lockRangeHolder(name), F_UNLCK);

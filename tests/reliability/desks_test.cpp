@@ -23,6 +23,7 @@
 #include "../support/command_fixture.h"
 #include "../support/desks_file.h"
 #include "../support/failing_calls.h"
+#include "../support/wait_until.h"
 #include "child_process.h"
 #include "child_rights.h"
 #include "records/file_handle.h"
@@ -286,17 +287,17 @@ bool waitsForALock(const std::string& name) {
         return false;
     }
     const std::string inode = ":" + std::to_string(info.st_ino) + " ";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream locks("/proc/locks");
-        for (std::string line; std::getline(locks, line);) {
-            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
-                return true;
+    return support::waitUntil(
+        [&] {
+            std::ifstream locks("/proc/locks");
+            for (std::string line; std::getline(locks, line);) {
+                if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+                    return true;
+                }
             }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+            return false;
+        },
+        10);
 }
 
 volatile sig_atomic_t signalsCaught = 0;

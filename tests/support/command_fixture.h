@@ -11,10 +11,7 @@ namespace busdesk::support {
 // A working desk and a folder for files, for a test of the commands.
 class CommandTest : public ::testing::Test {
   protected:
-    template <typename Command>
-    void run(Command command) {
-        desk.run(command);
-    }
+    void run(WorkingDesk::Command command) { desk.run(command); }
 
     void createFile(const std::string& name) { desk.create(name); }
     void openFile(const std::string& name) { desk.open(name); }

@@ -1,29 +1,21 @@
 #pragma once
 
-// UTF-8 and the UTF-16 of the Windows API, for the tests of the Windows build.
-
-#include <windows.h>
+// UTF-8 and the UTF-16 of the Windows API, for the tests of the Windows build: the program's
+// own conversion, taking any text.
 
 #include <string>
 #include <string_view>
 
+#include "records/utf16.h"
+
 namespace busdesk::support {
 
 inline std::string toUtf8(std::wstring_view wide) {
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    return busdesk::toUtf8(wide, Malformed::Replace).value_or(std::string());
 }
 
 inline std::wstring toWide(std::string_view utf8) {
-    const int size = static_cast<int>(utf8.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
+    return toUtf16(utf8, Malformed::Replace).value_or(std::wstring());
 }
 
 }  // namespace busdesk::support

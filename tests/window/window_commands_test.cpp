@@ -13,6 +13,7 @@
 
 #include "Unit1.h"
 #include "form/app_title.h"
+#include "form_typing.h"
 #include "support/temp_dir.h"
 #include "support/trips.h"
 #include "window_test_case.h"
@@ -200,13 +201,7 @@ class WindowCommandsTest : public WindowTestCase {
         modals_->expect(typeFileName(qt(dir_->file("trips.dat"))));
         modals_->expect(pressOk(&box));
         click(form.control<QPushButton>(Id::Button2));
-        QLineEdit* const edits[] = {
-            form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
-            form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
-            form.control<QLineEdit>(Id::Edit5)};
-        for (int i = 0; i < 5; ++i) {
-            edits[i]->setText(trip[i]);
-        }
+        typeTrip(form, trip);
         click(form.control<QPushButton>(Id::Button1));
 
         QCOMPARE(box.text, message.isEmpty() ? error : message);

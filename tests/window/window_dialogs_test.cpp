@@ -111,6 +111,38 @@ class WindowDialogsTest : public WindowTestCase {
         QCOMPARE(form.state().TripCount, 2);
     }
 
+    // Each kind of file first starts in the user's Documents folder, then in the folder where
+    // a file of that kind was last named: Open after Create goes to the records' folder, while
+    // the first Save still starts in Documents.
+    void eachKindStartsInDocumentsThenWhereItWasLast() {
+        const std::filesystem::path documents = dir_->path() / "Documents";
+        const std::filesystem::path records = dir_->path() / "timetables";
+        std::filesystem::create_directory(documents);
+        std::filesystem::create_directory(records);
+        TForm1 form;
+        QStringList folders;
+        const auto seeFolderAndCancel = [&folders](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            folders << dialog->directory().absolutePath();
+            dialog->reject();
+        };
+        modals_->expect([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            folders << dialog->directory().absolutePath();
+            nameBox(dialog)->setText(qt((records / "trips.dat").string()));
+            QTest::keyClick(nameBox(dialog), Qt::Key_Return);
+        });
+        modals_->expect(seeFolderAndCancel);
+        modals_->expect(seeFolderAndCancel);
+        form.control<QPushButton>(Id::Button2)->click();
+        form.control<QPushButton>(Id::Button3)->click();
+        form.control<QPushButton>(Id::Button5)->click();
+
+        QCOMPARE(folders, (QStringList{qt(documents.string()), qt(records.string()),
+                                       qt(documents.string())}));
+        QCOMPARE(form.state().RecordsFileName, (records / "trips.dat").string());
+    }
+
     // Each Create starts empty, even after a Create that named a file.
     void createIsEmptyEveryTime() {
         TForm1 form;
@@ -129,8 +161,7 @@ class WindowDialogsTest : public WindowTestCase {
         writeBytes(dir_->file("timetable"), recordsFileBytes(1));
         writeBytes(dir_->file("depot.dat"), recordsFileBytes(2));
         writeBytes(dir_->file("notes.txt"), {});
-        QVERIFY(QDir::setCurrent(qt(dir_->path().string())));
-        TForm1 form;
+        TForm1 form;  // its dialogs start in the test's folder, the user's home
         QStringList dataFiles;
         QStringList allFiles;
         modals_->expect([&](QWidget* modal) {
@@ -164,7 +195,6 @@ class WindowDialogsTest : public WindowTestCase {
     void fileListSpeaksRussian() {
         writeBytes(dir_->file("depot.dat"), recordsFileBytes(2));  // 1,560 bytes
         std::filesystem::create_directory(dir_->path() / "архив");
-        QVERIFY(QDir::setCurrent(qt(dir_->path().string())));
         TForm1 form;
         QStringList headers;
         QString size, type, folderType, date, title, nameLabel, typesLabel, cancel;

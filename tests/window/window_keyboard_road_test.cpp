@@ -2,7 +2,6 @@
 // through the window's tab order, Space and Enter on the buttons, Enter in the fields as on
 // Windows, file names typed into Qt's real file dialog and confirmed with Enter, Alt+C to close.
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "Unit1.h"
+#include "home_folder.h"
 #include "support/temp_dir.h"
 #include "trip/cp1251.h"
 #include "trip/trip_record.h"
@@ -137,8 +137,9 @@ class KeyboardRoadTest : public QObject {
 
 void KeyboardRoadTest::typicalRoadByKeysAlone() {
     busdesk::support::TempDir dir;
-    // The file dialogs open in the working folder, so plain names land in the test's folder.
-    QVERIFY(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+    // The file dialogs first open in the home folder where it has no Documents folder, so plain
+    // names land in the test's folder.
+    makeHome(dir.path());
 
     TForm1 form;
     form.show();

@@ -1,6 +1,7 @@
 // Enter as a Windows operator uses it: on a focused button it presses the button; in a field
 // of the upper half it presses "Записать" while that is shown; in a search field it presses
 // "Обработать данные". A stored trip sends the focus back to the bus number.
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "Unit1.h"
+#include "form_typing.h"
 #include "support/temp_dir.h"
 #include "window_test_case.h"
 
@@ -48,16 +50,6 @@ ModalAnswers::Answer dismiss() {
             dialog->reject();
         }
     };
-}
-
-void typeTrip(TForm1& form, const QStringList& fields) {
-    QLineEdit* const edits[] = {
-        form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
-        form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
-        form.control<QLineEdit>(Id::Edit5)};
-    for (int i = 0; i < fields.size(); ++i) {
-        edits[i]->setText(fields[i]);
-    }
 }
 
 }  // namespace
@@ -116,6 +108,51 @@ class WindowKeysTest : public WindowTestCase {
         QCOMPARE(std::filesystem::file_size(dir_->file("trips.dat")), std::uintmax_t{780});
         QCOMPARE(form.focusWidget(),
                  form.control<QLineEdit>(Id::Edit1));  // the next trip is typed at once
+    }
+
+    void enterWithCtrlAltOrShiftPressesNothing_data() {
+        QTest::addColumn<QString>("control");
+        addEnterColumns();
+        for (const char* control : {"Edit5", "Button2"}) {
+            enterRow(control, "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier);
+            enterRow(control, "Alt+Enter", Qt::Key_Return, Qt::AltModifier);
+            enterRow(control, "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier);
+            enterRow(control, "Ctrl+keypad Enter", Qt::Key_Enter,
+                     Qt::ControlModifier | Qt::KeypadModifier);
+        }
+    }
+
+    // With a file open and a whole trip typed, Enter held with a modifier neither stores the
+    // trip nor presses the focused button: no dialog comes.
+    void enterWithCtrlAltOrShiftPressesNothing() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
+        form.control<QPushButton>(Id::Button2)->click();
+        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+        auto* target = form.findChild<QWidget*>(control);
+        target->setFocus();
+
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.state().TripCount, 0);
+        QCOMPARE(std::filesystem::file_size(dir_->file("trips.dat")), std::uintmax_t{0});
+    }
+
+    // The form's starting focus, and every box taking as much as the form says.
+    void theWindowStartsAtTheBusNumberWithBoxesOfTheFormsLength() {
+        TForm1 form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.control<QLineEdit>(Id::Edit1));
+        for (QLineEdit* edit : form.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+            QCOMPARE(edit->maxLength(), busdesk::form::kEditLimit);
+        }
+        const QString longest(busdesk::form::kEditLimit + 1, QLatin1Char('z'));
+        form.control<QLineEdit>(Id::Edit3)->setText(longest);
+        QCOMPARE(form.control<QLineEdit>(Id::Edit3)->text().size(), busdesk::form::kEditLimit);
     }
 
     void enterInATripFieldDoesNothingWhileTheButtonIsHidden() {

@@ -21,6 +21,7 @@
 #include "Unit1.h"
 #include "desktop_identity.h"
 #include "form/form_table.h"
+#include "home_folder.h"
 #include "modal_answers.h"
 #include "qt_russian.h"
 #include "support/temp_dir.h"
@@ -161,7 +162,7 @@ class WindowScreenTest : public QObject {
         TempDir dir;
         writeBytes(dir.file("timetable.dat"), recordsFileBytes(1));
         writeBytes(dir.file("timing.dat"), recordsFileBytes(2));
-        QVERIFY(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+        makeHome(dir.path());  // where the dialog first starts
         TForm1 form;
         form.show();
         form.activateWindow();

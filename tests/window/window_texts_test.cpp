@@ -18,6 +18,7 @@
 
 #include "Unit1.h"
 #include "commands/error_box.h"
+#include "form_typing.h"
 #include "modal_answers.h"
 #include "records/file_error.h"
 #include "support/temp_dir.h"
@@ -45,16 +46,6 @@ enum class Where {
     FailureCode  // the error box for the file failure code `key`
 };
 
-void setTrip(TForm1& form, const QStringList& fields) {
-    QLineEdit* const edits[] = {
-        form.control<QLineEdit>(Id::Edit1), form.control<QLineEdit>(Id::Edit2),
-        form.control<QLineEdit>(Id::Edit3), form.control<QLineEdit>(Id::Edit4),
-        form.control<QLineEdit>(Id::Edit5)};
-    for (int i = 0; i < fields.size(); ++i) {
-        edits[i]->setText(fields[i]);
-    }
-}
-
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -75,7 +66,7 @@ class WindowTextsTest : public QObject {
             return [trip](TForm1& form, ModalAnswers& modals, const TempDir& dir) {
                 modals.expect(typeFileName(qt(dir.file("trips.dat"))));
                 form.control<QPushButton>(Id::Button2)->click();
-                setTrip(form, trip);
+                typeTrip(form, trip);
                 return form.control<QPushButton>(Id::Button1);
             };
         };
@@ -97,7 +88,7 @@ class WindowTextsTest : public QObject {
             {"table full",
              [open](TForm1& form, ModalAnswers& modals, const TempDir& dir) {
                  open("full.dat", 100)(form, modals, dir)->click();
-                 setTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+                 typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
                  return form.control<QPushButton>(Id::Button1);
              }},
             {"file over limit", open("over.dat", 101)},

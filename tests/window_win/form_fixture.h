@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Unit1.h"
+#include "dpi.h"
 #include "form/form_table.h"
 
 // A shown TForm1 for one test. Closing it posts the end of the event loop; that message is taken
@@ -24,19 +25,11 @@ class FormFixture {
     FormFixture(const FormFixture&) = delete;
     FormFixture& operator=(const FormFixture&) = delete;
 
-    // The dpi of the display, which the form starts at: 96 unless it says otherwise.
-    static int screenDpi() {
-        HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return dpi;
-    }
-
     // Tells the form, as the system does, that it now stands on a monitor of that dpi.
     void moveToMonitorOf(int newDpi) {
         HWND window = form->handle();
-        RECT suggested{0, 0, MulDiv(busdesk::form::kClientWidth, newDpi, 96),
-                       MulDiv(busdesk::form::kClientHeight, newDpi, 96)};
+        RECT suggested{0, 0, busdesk::win::scaled(busdesk::form::kClientWidth, newDpi),
+                       busdesk::win::scaled(busdesk::form::kClientHeight, newDpi)};
         AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
         OffsetRect(&suggested, busdesk::form::kLeft - suggested.left,
@@ -47,10 +40,11 @@ class FormFixture {
     }
 
     // A length of the 96-dpi form at the form's present dpi.
-    int scaled(int pixels) const { return MulDiv(pixels, dpi, 96); }
+    int scaled(int pixels) const { return busdesk::win::scaled(pixels, dpi); }
 
     std::unique_ptr<TForm1> form;
-    int dpi = screenDpi();
+    // The dpi of the display, which the form starts at: 96 unless it says otherwise.
+    int dpi = busdesk::win::systemDpi();
 };
 
 // What the status bar's third panel says in its tooltip.

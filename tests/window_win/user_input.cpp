@@ -4,21 +4,34 @@
 
 #include "../support/utf16.h"
 
-#include <chrono>
-#include <thread>
-
 namespace user_input {
 
-bool waitUntil(const std::function<bool()>& done, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+namespace {
+
+// The first visible dialog, into the HWND that `result` points to.
+BOOL CALLBACK findVisibleDialog(HWND window, LPARAM result) {
+    if (IsWindowVisible(window) && classOf(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
     }
-    return true;
+    return TRUE;
 }
+
+struct Search {
+    const std::function<bool(HWND)>* wanted;
+    HWND found;
+};
+
+BOOL CALLBACK findWanted(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if ((*search->wanted)(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
 
 std::wstring textOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -41,16 +54,7 @@ HWND focusIn(DWORD thread) {
 
 HWND dialogOf(DWORD thread) {
     HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM result) -> BOOL {
-            if (IsWindowVisible(window) && classOf(window) == L"#32770") {
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(thread, findVisibleDialog, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -88,27 +92,34 @@ void pressKey(HWND control, WPARAM key) {
     PostMessageW(control, WM_KEYUP, key, keyData(key, true));
 }
 
+void holdCtrl(DWORD thread, bool held) {
+    // Threads attached share one keyboard state: this thread's is the window's.
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE state = held ? 0x80 : 0;
+    keys[VK_CONTROL] = state;
+    keys[VK_LCONTROL] = state;
+    SetKeyboardState(keys);
+    if (!held) {
+        AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    }
+}
+
+void pressAltEnter(HWND control) {
+    constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    PostMessageW(control, WM_SYSKEYDOWN, VK_RETURN, keyData(VK_RETURN, false) | kAltDown);
+    PostMessageW(control, WM_SYSKEYUP, VK_RETURN, keyData(VK_RETURN, true) | kAltDown);
+}
+
 void pressAlt(HWND control, wchar_t letter) {
     constexpr LPARAM kAltDown = LPARAM{1} << 29;
     PostMessageW(control, WM_SYSCHAR, letter, 1 | kAltDown);
 }
 
 HWND findDescendant(HWND parent, const std::function<bool(HWND)>& wanted) {
-    struct Search {
-        const std::function<bool(HWND)>* wanted;
-        HWND found;
-    } search{&wanted, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* each = reinterpret_cast<Search*>(data);
-            if ((*each->wanted)(window)) {
-                each->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{&wanted, nullptr};
+    EnumChildWindows(parent, findWanted, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "../support/wait_until.h"
+
 // What a user does to a window on another thread, done with the messages that the mouse and the
 // keyboard send, and what the user sees of it.
 namespace user_input {
 
-// Waits until `done` holds, polling; false when it still does not after `seconds`.
-bool waitUntil(const std::function<bool()>& done, int seconds = 30);
+using busdesk::support::waitUntil;
 
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
@@ -28,6 +29,11 @@ void click(HWND control);
 // Each character as typed.
 void type(HWND control, std::wstring_view text);
 void pressKey(HWND control, WPARAM key);
+// Ctrl held down, or let go, as the thread's keyboard state tells it to the window that reads
+// the keys held with a key press.
+void holdCtrl(DWORD thread, bool held);
+// Enter with Alt held, as the system sends it: a system key flagged with Alt.
+void pressAltEnter(HWND control);
 // Alt and the letter, as the system passes them to the window.
 void pressAlt(HWND control, wchar_t letter);
 

@@ -234,7 +234,7 @@ TEST_P(WindowScaleTest, TextGrowsWithTheLayoutAndFitsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowScaleTest,
-                         ::testing::Values(FormFixture::screenDpi(), 120, 144, 192));
+                         ::testing::Values(busdesk::win::systemDpi(), 120, 144, 192));
 
 TEST_F(WindowLayoutTest, TabFollowsTheTablesOrderAndSkipsTheHiddenAddButton) {
     EXPECT_FALSE(IsWindowVisible(control(Id::Button1)));

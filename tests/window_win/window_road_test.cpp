@@ -18,7 +18,6 @@
 
 #include "../support/utf16.h"
 #include "event_loop.h"
-#include "file_dialogs.h"
 #include "form_fixture.h"
 #include "road.h"
 #include "user_input.h"
@@ -34,6 +33,18 @@ using busdesk::support::toWide;
 
 // The caption the boxes take from this program's file name, busdesk_window_test.exe.
 constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
+
+// The user's Documents folder as the Wine prefix keeps it for its user, read from the user's
+// shell folders in the registry, where Windows keeps it too, without the program's own lookup.
+std::wstring documentsOfTheUser() {
+    wchar_t folder[MAX_PATH * 4] = {};
+    DWORD size = sizeof folder;
+    const LSTATUS read =
+        RegGetValueW(HKEY_CURRENT_USER,
+                     LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)",
+                     L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, folder, &size);
+    return read == ERROR_SUCCESS ? std::wstring(folder) : std::wstring();
+}
 
 struct RoadStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -219,13 +230,38 @@ class Operator {
         require(waitUntil([&] { return textOf(edit(1)).empty(); }), "backspace empties it");
     }
 
+    // Ctrl+Enter and Alt+Enter in the time field press nothing: no search, no box. Each is
+    // followed by a mark typed, which arrives after the key has been handled.
+    void enterWithAModifierPressesNothing() {
+        const std::wstring time = toWide(road::kWantedTime);
+        for (const bool ctrl : {true, false}) {
+            const char* const what = ctrl ? "Ctrl+Enter" : "Alt+Enter";
+            if (ctrl) {
+                holdCtrl(thread_, true);
+                pressKey(edit(7), VK_RETURN);
+            } else {
+                pressAltEnter(edit(7));
+            }
+            type(edit(7), L"!");
+            const bool handled = waitUntil([&] { return textOf(edit(7)) == time + L"!"; });
+            if (ctrl) {
+                holdCtrl(thread_, false);
+            }
+            require(handled, "typed text arrives");
+            EXPECT_EQ(SendMessageW(control(Id::ListBox1), LB_GETCOUNT, 0, 0), 0) << what;
+            EXPECT_EQ(dialogOf(thread_), nullptr) << what;
+            type(edit(7), L"\b");
+            require(waitUntil([&] { return textOf(edit(7)) == time; }), "backspace takes it away");
+        }
+    }
+
     void create() {
         click(control(Id::Button2));
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(toUtf8(textOf(dialog)), "Создать новый файл");
         EXPECT_EQ(textOf(nameField(dialog)), L"");
-        ASSERT_FALSE(busdesk::win::documentsFolder().empty());
-        EXPECT_EQ(folderOf(dialog), busdesk::win::documentsFolder())
+        ASSERT_FALSE(documents_.empty()) << "the prefix names its user's Documents folder";
+        EXPECT_EQ(folderOf(dialog), documents_)
             << "the first dialog starts in Documents, not in the program's folder";
         EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
         confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
@@ -278,6 +314,7 @@ class Operator {
         HWND dialog = waitForFileDialog();
         EXPECT_NE(toUtf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
         EXPECT_EQ(textOf(nameField(dialog)), L"trips.dat") << "Open offers the last name";
+        EXPECT_EQ(folderOf(dialog), folder_.wstring()) << "in the folder of the records' last";
         confirm(dialog, pathOf(L"trips.dat"));
     }
 
@@ -287,6 +324,7 @@ class Operator {
         pressKey(edit(6), VK_TAB);
         focusBy(edit(7), "Tab goes to the time");
         typeInto(edit(7), road::kWantedTime);
+        enterWithAModifierPressesNothing();
         pressKey(edit(7), VK_RETURN);  // presses "Обработать данные"
         HWND list = control(Id::ListBox1);
         require(waitUntil([&] {
@@ -309,6 +347,7 @@ class Operator {
         pressKey(control(Id::Button5), VK_RETURN);  // Enter on a focused button presses it
         HWND dialog = waitForFileDialog();
         EXPECT_EQ(filterNames(dialog), std::vector<std::string>{"Файл данных"});
+        EXPECT_EQ(folderOf(dialog), documents_) << "the results' first dialog starts in Documents";
         confirm(dialog, pathOf(L"results"));  // the default extension makes it results.txt
         const auto expectedSize = expectedResults_.size();
         require(waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; }),
@@ -359,6 +398,7 @@ class Operator {
 
     const TForm1& form_;
     DWORD thread_;
+    const std::wstring documents_ = documentsOfTheUser();
     std::filesystem::path folder_;
     std::string expectedResults_;
 };
