@@ -34,6 +34,15 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+// The folder for the disk behind the mount, and the mount: in memory (/dev/shm) where the
+// system has it. That disk need not outlast this machine, and syncing it costs nothing.
+std::filesystem::path tempBase() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error)
+               ? std::filesystem::path("/dev/shm")
+               : std::filesystem::temp_directory_path();
+}
+
 }  // namespace
 
 std::string PowerCutMount::unavailable() {
@@ -54,7 +63,8 @@ bool PowerCutMount::required() {
     return value != nullptr && std::string(value) != "0";
 }
 
-PowerCutMount::PowerCutMount() : backing_(dir_.file("disk")), mountPoint_(dir_.file("mount")) {
+PowerCutMount::PowerCutMount()
+    : dir_(tempBase()), backing_(dir_.file("disk")), mountPoint_(dir_.file("mount")) {
     std::filesystem::create_directory(backing_);
     std::filesystem::create_directory(mountPoint_);
     const std::string log = dir_.file("powercut_fs.log");
