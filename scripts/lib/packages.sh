@@ -56,6 +56,9 @@ BUILD_PACKAGES=(
 # What the window's tests on a real X server need: Xvfb, and xprop to read the window's class.
 BUILD_PACKAGES+=(xvfb xauth x11-utils)
 
+# What the power-cut tests need: libfuse3 to build their file system, fusermount3 to mount it.
+BUILD_PACKAGES+=(libfuse3-dev fuse3)
+
 # What the checks of the desktop entry and the metainfo need.
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 

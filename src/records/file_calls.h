@@ -78,6 +78,9 @@ class FileCalls {
                              std::int64_t offset) = 0;
     // Returns once the file's data is on the disk.
     virtual int sync(NativeFile file) = 0;
+    // Returns once the entry that names `name` in its folder is on the disk: a file just
+    // created is not found after a power cut until its folder has been synchronised too.
+    virtual int syncFolderOf(const std::string& name) = 0;
     virtual int size(NativeFile file, std::int64_t& bytes) = 0;
 
     // Locks the file's lock range (kLockRangeStart), waiting while another holder's lock

@@ -29,6 +29,7 @@ class PosixFileCalls : public FileCalls {
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
+    int syncFolderOf(const std::string& name) override;
     int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
@@ -40,13 +41,15 @@ int descriptor(NativeFile file) {
     return static_cast<int>(file);
 }
 
-bool folderExists(const std::string& name) {
+// The folder that holds `name`: the current one for a bare name.
+std::filesystem::path folderOf(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(name).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
+    return folder.empty() ? "." : folder;
+}
+
+bool folderExists(const std::string& name) {
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(folderOf(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int openWith(const std::string& name, int flags, NativeFile& file) {
@@ -186,6 +189,22 @@ int PosixFileCalls::sync(NativeFile file) {
         return fileCodeFromErrno(errno);
     }
     return 0;
+}
+
+// fsync of the folder itself makes its entries, the new file's name among them, durable.
+int PosixFileCalls::syncFolderOf(const std::string& name) {
+    const int fd = ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return fileCodeFromErrno(errno);
+    }
+    // A folder that cannot be synchronised (EINVAL: some shares and special file systems) is
+    // treated as a file of that kind is by sync.
+    int failure = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        failure = fileCodeFromErrno(errno);
+    }
+    ::close(fd);
+    return failure;
 }
 
 int PosixFileCalls::size(NativeFile file, std::int64_t& bytes) {

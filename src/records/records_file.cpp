@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "records/file_error.h"
 
@@ -46,7 +47,15 @@ void RecordsFile::openWith(const std::string& name, bool create) {
     NativeFile opened = kNoFile;
     throwIfFailed(create ? calls_.createEmpty(name, CreateFor::ReadingAndWriting, opened)
                          : calls_.openForUpdate(name, opened));
-    file_ = FileHandle(calls_, opened);
+    FileHandle file(calls_, opened);
+    if (create) {
+        // A new file, or one just emptied, is on the disk under its name before Create
+        // reports success: a power cut must not bring back the old records, or lose the file
+        // with every trip added to it later, each synchronised on its own.
+        throwIfFailed(calls_.sync(file.native()));
+        throwIfFailed(calls_.syncFolderOf(name));
+    }
+    file_ = std::move(file);
 }
 
 void RecordsFile::create(const std::string& name) {

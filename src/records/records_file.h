@@ -24,7 +24,8 @@ class RecordsFile {
     explicit RecordsFile(FileCalls& calls = FileCalls::system()) : calls_(calls) {}
 
     // Creates `name` (emptying an existing file without asking) or opens an existing one, both
-    // for reading and writing, at position 0. On failure no file is current any more.
+    // for reading and writing, at position 0. A created file is synchronised to the disk with
+    // its name in its folder first. On failure no file is current any more.
     void create(const std::string& name);
     void open(const std::string& name);
 

@@ -18,6 +18,7 @@ void writeResultsFile(const std::string& name, const std::vector<std::string>& l
     throwIfFailed(calls.writeAt(file.native(), text.data(), text.size(), 0).failure);
     throwIfFailed(calls.sync(file.native()));
     throwIfFailed(file.close());
+    throwIfFailed(calls.syncFolderOf(name));  // the file's name, as well as its bytes
 }
 
 }  // namespace busdesk

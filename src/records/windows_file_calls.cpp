@@ -30,6 +30,7 @@ class WindowsFileCalls : public FileCalls {
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
+    int syncFolderOf(const std::string& name) override;
     int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
@@ -190,6 +191,19 @@ int WindowsFileCalls::sync(NativeFile file) {
     // A device that keeps nothing (NUL) has nothing to flush.
     const DWORD error = ::GetLastError();
     return error == ERROR_INVALID_FUNCTION ? 0 : fileCodeFromWindowsError(error);
+}
+
+// Nothing is left to do once the new file itself has been flushed, as Create and Save do
+// before they ask for this. NTFS writes every change to a folder's entries into its journal,
+// and FlushFileBuffers on a file of it commits the journal up to that moment, so the new
+// entry comes back after a power cut with the file. FAT and exFAT write a file's entry with
+// the file when it is flushed. A folder itself can be flushed only through a handle opened
+// for writing the folder (GENERIC_WRITE with FILE_FLAG_BACKUP_SEMANTICS), which an ordinary
+// user may not have even where creating files is allowed: asking for it would make Create
+// fail in folders where it works today, for no entry that the file's flush has not already
+// kept.
+int WindowsFileCalls::syncFolderOf(const std::string& /*name*/) {
+    return 0;
 }
 
 int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {

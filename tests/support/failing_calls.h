@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "forwarding_calls.h"
@@ -11,7 +12,7 @@
 namespace busdesk::support {
 
 // The system's file operations, except those told to fail: a write that stops after a number
-// of bytes, a read that ends early, an open, a sync or a lock that fails.
+// of bytes, a read that ends early, an open, a sync, a folder's sync or a lock that fails.
 class FailingCalls : public ForwardingCalls {
   public:
     std::optional<int> openFailure;
@@ -21,6 +22,8 @@ class FailingCalls : public ForwardingCalls {
     std::optional<int> readFailure;        // with readLimit: fail with this instead of ending
     bool readFailsLater = false;  // the read that meets readLimit ends short, the next one fails
     std::optional<int> syncFailure;
+    std::optional<int> folderSyncFailure;
+    std::vector<std::string> foldersSynced;  // the names whose folder sync was asked for
     std::optional<LockOutcome> lockOutcome;  // in place of every lock call's own
     std::vector<LockKind> locksTaken;
     int unlocks = 0;
@@ -69,6 +72,10 @@ class FailingCalls : public ForwardingCalls {
         return written;
     }
     int sync(NativeFile file) override { return syncFailure ? *syncFailure : real.sync(file); }
+    int syncFolderOf(const std::string& name) override {
+        foldersSynced.push_back(name);
+        return folderSyncFailure ? *folderSyncFailure : real.syncFolderOf(name);
+    }
     LockOutcome lock(NativeFile file, LockKind kind) override {
         if (lockOutcome) {
             return *lockOutcome;

@@ -22,6 +22,7 @@ class ForwardingCalls : public FileCalls {
         return real.writeAt(file, buffer, count, offset);
     }
     int sync(NativeFile file) override { return real.sync(file); }
+    int syncFolderOf(const std::string& name) override { return real.syncFolderOf(name); }
     int size(NativeFile file, std::int64_t& bytes) override { return real.size(file, bytes); }
     LockOutcome lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
     int unlock(NativeFile file) override { return real.unlock(file); }
