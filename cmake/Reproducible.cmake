@@ -3,5 +3,5 @@
 # the build id is computed over). The build folder comes last, so that it wins where it lies
 # inside the source folder. The dates come from SOURCE_DATE_EPOCH, which the scripts export
 # (scripts/lib/source-date.sh) and which rcc, CPack and the packaging tools honour.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
