@@ -32,9 +32,8 @@ check_linux_hardening() {
         echo "$unfortified" >&2
         return 1
     fi
+    checked=${checked//$'\n'/ }
     echo "hardening of $program: BIND_NOW and RELRO, stack protector (__stack_chk_fail)," \
         "_FORTIFY_SOURCE=2 on all $(wc -l <<<"$commands") compiles;" \
-        "checked calls: ${checked:-none emitted}" |
-        tr '\n' ' '
-    echo
+        "checked calls: ${checked:-none emitted}"
 }
