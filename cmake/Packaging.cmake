@@ -24,10 +24,11 @@ set(CPACK_PACKAGE_VENDOR ${BUSDESK_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "busdesk developers <busdesk@busdesk.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Bus trips and route enquiries for a bus depot's reference desk")
+# One line of the description per line of the control file, each within Debian's 80 columns.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Keeps a file of bus trips, checks their times, answers which buses go to a destination "
-    "and arrive no later than a given time, and saves the answer as a text file. Russian user "
-    "interface.")
+    "Keeps a file of bus trips, checks their times, answers which buses go to a\n"
+    "destination and arrive no later than a given time, and saves the answer as a\n"
+    "text file. Russian user interface.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -36,4 +37,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # window falls back on so that every caption fits its box.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-crosextra-carlito")
+include(${BUSDESK_PACKAGING_DIR}/debian/docs.cmake)
 include(CPack)

@@ -21,7 +21,9 @@ metainfo=$share/metainfo/$app_id.metainfo.xml
 if [ "$expect_program" = 1 ]; then
     [ -x "$prefix/bin/busdesk" ] || fail "bin/busdesk is not installed"
 fi
-for file in "$desktop" "$icon" "$metainfo"; do
+doc=$share/doc/busdesk
+for file in "$desktop" "$icon" "$metainfo" "$doc/copyright" "$doc/changelog.gz" \
+    "$share/man/man1/busdesk.1.gz"; do
     [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
 done
 
@@ -32,6 +34,8 @@ value() { sed -n "s/^$1=//p" "$desktop"; }
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG"
+head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
 
 appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli validate-tree"
 echo "install tree ok: $prefix"
