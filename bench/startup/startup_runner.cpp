@@ -234,9 +234,9 @@ int main(int argc, char* argv[]) {
     std::printf("%-10s %10s %14s\n", "", "wall (ms)", "peak RSS (KiB)");
     std::printf("%-10s %10.1f %14.0f\n", "busdesk", median(subjectMs), median(subjectKb));
     std::printf("%-10s %10.1f %14.0f\n", "floor", median(floorMs), median(floorKb));
-    std::printf("ratio, wall time:   %.3fx  target <= 1.05x  %s\n", timeRatio,
+    std::printf("start-up ratio, wall time:   %.2fx  target <= 1.05x  %s\n", timeRatio,
                 verdict(timeRatio, 1.05));
-    std::printf("ratio, peak memory: %.3fx  target <= 1.10x  %s\n", memoryRatio,
+    std::printf("start-up ratio, peak memory: %.2fx  target <= 1.10x  %s\n", memoryRatio,
                 verdict(memoryRatio, 1.10));
 
     printMemory(subject, floor, 5);

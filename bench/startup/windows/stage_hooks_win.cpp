@@ -1,0 +1,74 @@
+#include "stage_hooks_win.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "first_paint_win.h"
+
+namespace busdesk::bench {
+
+namespace {
+
+HHOOK creationHook = nullptr;
+HHOOK messageHook = nullptr;
+HWND form = nullptr;
+bool childMade = false;
+
+// Each message marks the end of the stage before it, the first time it is sent.
+struct FirstMessage {
+    UINT message;
+    const char* stageBefore;
+    bool seen;
+};
+FirstMessage firstMessages[] = {
+    {WM_SETFONT, "status-bar-and-place", false},  // the layout begins with the fonts
+    {LB_SETITEMHEIGHT, "fonts-and-places", false},
+    {BM_SETIMAGE, "close-glyph", false},
+    {SB_SETPARTS, "glyph-set", false},
+    {WM_PAINT, "show", false},  // the form made and shown, its first paint begins
+};
+
+LRESULT CALLBACK onCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+        HWND parent = creation->lpcs->hwndParent;
+        wchar_t className[64] = L"";
+        GetClassNameW(reinterpret_cast<HWND>(wParam), className, 64);
+        if (form == nullptr && parent == nullptr) {
+            form = reinterpret_cast<HWND>(wParam);
+            markStage("class-and-title");
+        } else if (!childMade && parent == form) {
+            childMade = true;
+            markStage("form-window");
+        } else if (std::wcscmp(className, TOOLTIPS_CLASSW) == 0) {
+            markStage("controls");
+        }
+    }
+    return CallNextHookEx(creationHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && form != nullptr) {
+        for (FirstMessage& first : firstMessages) {
+            if (!first.seen && call->message == first.message &&
+                (call->hwnd == form || GetParent(call->hwnd) == form)) {
+                first.seen = true;
+                markStage(first.stageBefore);
+            }
+        }
+    }
+    return CallNextHookEx(messageHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void markInnerStages() {
+    creationHook = SetWindowsHookExW(WH_CBT, onCreation, nullptr, GetCurrentThreadId());
+    messageHook = SetWindowsHookExW(WH_CALLWNDPROC, onMessage, nullptr, GetCurrentThreadId());
+}
+
+}  // namespace busdesk::bench
