@@ -39,18 +39,21 @@ HWND focusIn(DWORD thread) {
     return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
+namespace {
+
+BOOL CALLBACK takeVisibleDialog(HWND window, LPARAM result) {
+    if (IsWindowVisible(window) && classOf(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 HWND dialogOf(DWORD thread) {
     HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM result) -> BOOL {
-            if (IsWindowVisible(window) && classOf(window) == L"#32770") {
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(thread, takeVisibleDialog, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -64,7 +67,9 @@ namespace {
 
 LPARAM keyData(WPARAM key, bool up) {
     const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), 0));
-    return 1 | scan << 16 | (up ? LPARAM{0xC0000000} : 0);
+    // A key going up has its previous-state and transition bits (30 and 31) set.
+    const auto upBits = static_cast<LPARAM>(0xC0000000U);
+    return 1 | scan << 16 | (up ? upBits : 0);
 }
 
 }  // namespace
@@ -93,22 +98,27 @@ void pressAlt(HWND control, wchar_t letter) {
     PostMessageW(control, WM_SYSCHAR, letter, 1 | kAltDown);
 }
 
+namespace {
+
+struct Search {
+    const std::function<bool(HWND)>* wanted;
+    HWND found;
+};
+
+BOOL CALLBACK takeWantedChild(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if ((*search->wanted)(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 HWND findDescendant(HWND parent, const std::function<bool(HWND)>& wanted) {
-    struct Search {
-        const std::function<bool(HWND)>* wanted;
-        HWND found;
-    } search{&wanted, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* each = reinterpret_cast<Search*>(data);
-            if ((*each->wanted)(window)) {
-                each->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{&wanted, nullptr};
+    EnumChildWindows(parent, takeWantedChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
