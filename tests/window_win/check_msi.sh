@@ -1,8 +1,9 @@
 #!/bin/sh
-# The MSI as IT deploys it, under Wine: `msiexec /i ... /qn` installs busdesk.exe under
-# Program Files\busdesk with its Start menu shortcut (started in the user's Documents, not the
-# install folder) and lists it among the installed programs; a newer MSI of the same upgrade
-# code replaces it in place; `msiexec /x ... /qn` takes all of it away again.
+# The MSI as IT deploys it, under Wine: `msiexec /i ... /qn` installs busdesk.exe, its licence
+# and notices under Program Files\busdesk with its Start menu shortcut and lists it among the
+# installed programs; the same version's MSI built again is the same product, and installing it
+# leaves one entry; a newer MSI of the same upgrade code replaces it in place, again one entry;
+# `msiexec /x ... /qn` takes all of it away again.
 # Arguments: the build folder, Wine, the program's version. Skipped (77) when the MSI was not
 # built.
 set -eu
@@ -37,22 +38,28 @@ listed_versions() {
 # Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
 quiet "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
-cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe is not installed"
+for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt; do
+    cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
+done
 shortcut=$(find_shortcut)
 [ -n "$shortcut" ] || fail "no Start menu shortcut"
-tr -d '\000' <"$shortcut" | grep -aq 'Documents' ||
-    fail "the shortcut does not start busdesk in the Documents folder"
 [ "$(listed_versions)" = "$version" ] ||
     fail "listed among installed programs as '$(listed_versions)', not $version"
 
-# A newer MSI, the same but for its version, replaces the older in place.
-# Its script lies beside the build's, whose paths are relative to their folder.
-newer="${version%.*}.$((${version##*.} + 1))"
-newer_wxs="$build/packaging/busdesk-$newer.wxs"
-newer_msi="$build/packaging/busdesk-$newer-x64.msi"
-trap 'rm -f "$newer_wxs" "$newer_msi"' EXIT
-sed "s/Version=\"$version\"/Version=\"$newer\"/" "$build/packaging/busdesk.wxs" >"$newer_wxs"
-"$build/packaging/make-msi.sh" "$newer_wxs" "$newer_msi" || fail "could not make a newer MSI"
+# The same version built again, at another time: the same product, so one entry stays.
+rebuilt_msi="$build/packaging/busdesk-$version-rebuilt.msi"
+newer_msi="$build/packaging/busdesk-newer.msi"
+trap 'rm -f "$rebuilt_msi" "$newer_msi"' EXIT
+SOURCE_DATE_EPOCH=$(date +%s) "$build/packaging/make-msi.sh" "$build/packaging/busdesk.wxs" \
+    "$rebuilt_msi" || fail "could not build the MSI again"
+quiet "$wine" msiexec /i "$rebuilt_msi" /qn || fail "msiexec /i of the rebuilt MSI failed"
+[ "$(listed_versions)" = "$version" ] ||
+    fail "after the rebuilt MSI, listed as '$(listed_versions)', not $version once"
+
+# The next version, made by the build with its own product code, replaces the older in place.
+newer=$(sed -n 's/.*<Product .*Version="\([^"]*\)".*/\1/p' "$build/packaging/busdesk-next.wxs")
+"$build/packaging/make-msi.sh" "$build/packaging/busdesk-next.wxs" "$newer_msi" ||
+    fail "could not make a newer MSI"
 quiet "$wine" msiexec /i "$newer_msi" /qn || fail "msiexec /i of a newer MSI failed"
 [ "$(listed_versions)" = "$newer" ] ||
     fail "after the newer MSI, listed as '$(listed_versions)', not $newer alone"

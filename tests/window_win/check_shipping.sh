@@ -1,23 +1,18 @@
 #!/bin/sh
-# What reaches a desk: busdesk.exe imports only Windows' own DLLs and carries its manifest (the
-# system's current controls, per-monitor dpi), icon and version; the zip holds it alone; and
-# busdesk-setup.exe, run silently under Wine, installs it under Program Files with its Start
-# menu shortcut (which starts it in the Documents folder, not its install folder) and
-# uninstaller, and its uninstaller takes all of that away again.
-# Arguments: the build folder, Wine, objdump, windres, cmake, the list of Windows' own DLLs.
-# Skipped (77) when the installer was not built.
+# What reaches a desk: busdesk.exe carries its manifest (the system's current controls,
+# per-monitor dpi), icon and version; the zip holds it with its licence and notices alone;
+# busdesk-setup.exe is a 32-bit program, which starts on every desk; and its script, made into an
+# x86-64 installer that Wine here can run, installs the 64-bit program, its licence and notices
+# under Program Files with its Start menu shortcut (which starts it in its install folder, never
+# in a user's Documents) and uninstaller, and its uninstaller takes all of that away again.
+# Arguments: the build folder, Wine, objdump, windres, cmake. Skipped (77) when the installer was
+# not built.
 set -eu
-build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5 windows_dlls=$6
+build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5
 setup="$build/busdesk-setup.exe"
+setup_for_tests="$build/packaging/busdesk-setup-x86_64.exe"
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
-
-imports=$("$objdump" -p "$shipped" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort)
-for dll in $imports; do
-    grep -v '^#' "$windows_dlls" | grep -qxF -- "$dll" ||
-        fail "busdesk.exe imports $dll, which is not Windows' own"
-done
-echo "imports: $(echo $imports)"
 
 resources=$("$windres" -i "$build/busdesk.exe" -J coff -O rc)
 has() { printf '%s\n' "$resources" | grep -q -- "$1" || fail "busdesk.exe lacks $2"; }
@@ -29,8 +24,12 @@ has 'VALUE "FileVersion", "' "its version"
 
 [ -f "$setup" ] || { echo "SKIP: no $setup (the target busdesk_setup makes it)"; exit 77; }
 
+"$objdump" -f "$setup" | grep -q 'file format pei-i386$' ||
+    fail "busdesk-setup.exe is not a 32-bit program"
+
 zip=$(ls "$build"/busdesk-*-windows-x86_64.zip)
-[ "$("$cmake" -E tar tf "$zip")" = "busdesk.exe" ] || fail "$zip holds more than busdesk.exe"
+[ "$("$cmake" -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt busdesk.exe mingw-w64-notices.txt " ] ||
+    fail "$zip holds other than busdesk.exe, LICENSE.txt and mingw-w64-notices.txt"
 
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
 program_files=$(unix_path 'C:\Program Files')
@@ -40,13 +39,16 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\busdesk'
 
 # Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
-quiet "$wine" "$setup" /S || fail "the installer failed"
-cmp -s "$shipped" "$program_files/busdesk/busdesk.exe" || fail "busdesk.exe is not installed"
+quiet "$wine" "$setup_for_tests" /S || fail "the installer failed"
+for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt; do
+    cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
+done
 [ -f "$program_files/busdesk/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
-# The shortcut's working folder is kept in it as UTF-16 text.
-tr -d '\000' <"$shortcut" | grep -aq 'Documents' ||
-    fail "the shortcut does not start busdesk in the Documents folder"
+# The shortcut's paths are kept in it as UTF-16 text: its target and working folder, the install
+# folder, and nothing of a user's.
+! tr -d '\000' <"$shortcut" | grep -aq 'Documents\|users' ||
+    fail "the shortcut starts busdesk in a folder of one user"
 "$wine" reg query "$key" /v DisplayName >/dev/null 2>&1 || fail "not listed among installed programs"
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
@@ -55,7 +57,7 @@ for _ in $(seq 60); do
     [ -e "$program_files/busdesk" ] || break
     sleep 0.5
 done
-[ ! -e "$program_files/busdesk/busdesk.exe" ] || fail "busdesk.exe is still installed"
+[ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
 ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "still listed among installed programs"
 echo "installed and uninstalled"

@@ -68,7 +68,9 @@ namespace {
 
 LPARAM keyData(WPARAM key, bool up) {
     const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), 0));
-    return 1 | scan << 16 | (up ? LPARAM{0xC0000000} : 0);
+    // A key going up has its previous-state and transition bits (30 and 31) set.
+    const auto upBits = static_cast<LPARAM>(0xC0000000U);
+    return 1 | scan << 16 | (up ? upBits : 0);
 }
 
 }  // namespace
