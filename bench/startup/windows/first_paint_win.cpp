@@ -5,10 +5,6 @@
 #include <array>
 #include <cstdio>
 
-// Declared by the headers only for Windows 8 and later; the benchmark runs on Wine, which has
-// it, and on Windows 8 and later.
-extern "C" WINBASEAPI VOID WINAPI GetSystemTimePreciseAsFileTime(LPFILETIME time);
-
 namespace busdesk::bench {
 
 namespace {

@@ -111,6 +111,7 @@ const char* verdict(double ratio, double target) {
 template <typename Field>
 std::vector<double> each(const std::vector<Run>& runs, Field field) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const Run& run : runs) {
         values.push_back(field(run));
     }
@@ -176,6 +177,7 @@ int main(int argc, char* argv[]) {
         emptyRuns.push_back(runOnce(empty));
     }
     std::vector<double> pastEmptyRatios;
+    pastEmptyRatios.reserve(emptyRuns.size());
     for (int i = 0; i < pairs; ++i) {
         pastEmptyRatios.push_back((subjectRuns[i].wholeMs - emptyRuns[i].wholeMs) /
                                   (floorRuns[i].wholeMs - emptyRuns[i].wholeMs));
@@ -210,6 +212,7 @@ int main(int argc, char* argv[]) {
     printStages("empty  ", emptyRuns);
     if (argc == 6) {
         std::vector<Run> detailedRuns;
+        detailedRuns.reserve(kDetailedRuns);
         for (int i = 0; i < kDetailedRuns; ++i) {
             detailedRuns.push_back(runOnce(argv[5]));
         }
