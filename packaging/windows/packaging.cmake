@@ -59,19 +59,27 @@ Their copyright and licence notices follow, as Debian's ${mingw_package} package
 
 ")
 
+# mingw-w64's strip writes into the program's header the time that SOURCE_DATE_EPOCH names, or
+# else the time it runs; the program keeps the linker's, none (--no-insert-timestamp).
+install(CODE [[
+    set(busdesk_source_date "$ENV{SOURCE_DATE_EPOCH}")
+    set(ENV{SOURCE_DATE_EPOCH} 0)
+]])
 install(TARGETS busdesk RUNTIME DESTINATION .)
+install(CODE [[
+    set(ENV{SOURCE_DATE_EPOCH} "${busdesk_source_date}")
+]])
 install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DESTINATION .)
 
 # Staged by the build itself, so the packages are made from what installing lays out, and their
 # files carry the last commit's time rather than the build's (set_source_date.cmake).
 set(shipped_dir ${CMAKE_BINARY_DIR}/shipped)
 set(shipped_exe ${shipped_dir}/busdesk.exe)
-set(set_source_date ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
-    -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake)
 add_custom_command(OUTPUT ${shipped_exe}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shipped_dir}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
-    COMMAND ${set_source_date} -DFOLDER=${shipped_dir}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
+        -DFOLDER=${shipped_dir} -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
     DEPENDS busdesk ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt
     COMMENT "Installing what ships into shipped/"
     VERBATIM)

@@ -58,6 +58,7 @@ quiet "$wine" msiexec /i "$rebuilt_msi" /qn || fail "msiexec /i of the rebuilt M
 
 # The next version, made by the build with its own product code, replaces the older in place.
 newer=$(sed -n 's/.*<Product .*Version="\([^"]*\)".*/\1/p' "$build/packaging/busdesk-next.wxs")
+[ -n "$newer" ] && [ "$newer" != "$version" ] || fail "the build made no script of a newer version"
 "$build/packaging/make-msi.sh" "$build/packaging/busdesk-next.wxs" "$newer_msi" ||
     fail "could not make a newer MSI"
 quiet "$wine" msiexec /i "$newer_msi" /qn || fail "msiexec /i of a newer MSI failed"
@@ -70,4 +71,4 @@ quiet "$wine" msiexec /x "$newer_msi" /qn || fail "msiexec /x failed"
 [ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
 [ -z "$(find_shortcut)" ] || fail "the shortcut is still there"
 [ -z "$(listed_versions)" ] || fail "still listed among installed programs"
-echo "installed, upgraded and uninstalled"
+echo "installed, installed again as rebuilt, upgraded and uninstalled"

@@ -31,8 +31,10 @@ major=$(field MajorSubsystemVersion) minor=$(field MinorSubsystemVersion)
 ((major < 6 || (major == 6 && minor <= 1))) ||
     fail "busdesk.exe asks for Windows $major.$minor, newer than Windows 7 (6.1)"
 
-[ "$(field Time/Date)" = "Thu" ] && ! grep -q 'Time/Date.*1970' <<<"$headers" &&
-    fail "busdesk.exe's header carries a build time: $(grep Time/Date <<<"$headers")"
+# The COFF header's time stamp, 8 bytes into the PE header, whose offset is at 0x3c.
+pe_header=$(od -An -tu4 -j60 -N4 "$shipped" | tr -d ' ')
+stamp=$(od -An -tu4 -j$((pe_header + 8)) -N4 "$shipped" | tr -d ' ')
+[ "$stamp" = 0 ] || fail "busdesk.exe's header carries a build time ($stamp)"
 
 symbols=$("$objdump" -t "$unstripped")
 grep -q '__stack_chk_fail$' <<<"$symbols" || fail "busdesk.exe has no stack protector"
