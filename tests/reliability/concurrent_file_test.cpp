@@ -33,7 +33,14 @@ class ShrinkAfterLock : public support::ForwardingCalls {
         const LockOutcome outcome = real.lock(file, kind);
         if (!done_) {
             done_ = true;
-            support::runInChild([&](Reporter&) { ::truncate(name_.c_str(), to_); });
+            const auto report = support::runInChild([&](Reporter& reporter) {
+                if (::truncate(name_.c_str(), to_) != 0) {
+                    reporter.say("truncate", "failed");
+                }
+            });
+            if (!report["truncate"].empty()) {
+                ADD_FAILURE() << "the other process could not shrink " << name_;
+            }
         }
         return outcome;
     }
