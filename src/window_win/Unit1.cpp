@@ -193,7 +193,9 @@ void TForm1::setShown(ControlId id, bool shown) {
 
 std::optional<std::string> TForm1::showFileDialog(const form::FileDialogOffer& offer) {
     const auto typed = busdesk::win::showFileDialog(Form1, offer);
-    return typed ? std::optional(narrow(*typed)) : std::nullopt;
+    // File names are taken strictly: a name with a broken UTF-16 unit has no UTF-8 the program
+    // could open it by, and goes as a cancelled dialog rather than as another name.
+    return typed ? busdesk::toUtf8(*typed, busdesk::Malformed::Refuse) : std::nullopt;
 }
 
 std::string TForm1::documentsFolder() const {
@@ -201,7 +203,11 @@ std::string TForm1::documentsFolder() const {
 }
 
 bool TForm1::isFile(const std::string& name) const {
-    const DWORD attributes = GetFileAttributesW(widen(name).c_str());
+    const auto wide = busdesk::toUtf16(name, busdesk::Malformed::Refuse);
+    if (!wide) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

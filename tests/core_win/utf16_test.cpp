@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace busdesk {
 namespace {
 
@@ -12,6 +14,10 @@ struct Utf16Case {
     std::string utf8;
     std::wstring utf16;  // as shown; also as a file name where `valid`
     bool valid;
+
+    friend std::ostream& operator<<(std::ostream& out, const Utf16Case& each) {
+        return out << each.name;
+    }
 };
 
 class Utf16Test : public ::testing::TestWithParam<Utf16Case> {};

@@ -304,4 +304,20 @@ TEST_F(WindowLayoutTest, TheListIsUnsortedWithOneSelectableRow) {
     EXPECT_EQ(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL), 0);
 }
 
+// The form's starting focus, and every box taking as much as the form says: a paste of more
+// keeps that much.
+TEST_F(WindowLayoutTest, TheWindowStartsAtTheBusNumberWithBoxesOfTheFormsLength) {
+    EXPECT_EQ(GetFocus(), control(Id::Edit1));
+    for (const form::Control& entry : form::controls()) {
+        if (entry.kind == form::Kind::Edit) {
+            EXPECT_EQ(SendMessageW(control(entry.id), EM_GETLIMITTEXT, 0, 0), form::kEditLimit)
+                << entry.name;
+        }
+    }
+    HWND destination = control(Id::Edit3);
+    const std::wstring longest(static_cast<std::size_t>(form::kEditLimit) + 1, L'z');
+    SendMessageW(destination, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(longest.c_str()));
+    EXPECT_EQ(GetWindowTextLengthW(destination), form::kEditLimit);
+}
+
 }  // namespace

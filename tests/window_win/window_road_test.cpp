@@ -36,13 +36,14 @@ constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
 
 // The user's Documents folder as the Wine prefix keeps it for its user, read from the user's
 // shell folders in the registry, where Windows keeps it too, without the program's own lookup.
+// The value holds %USERPROFILE%, which RegGetValueW expands as it reads it.
 std::wstring documentsOfTheUser() {
     wchar_t folder[MAX_PATH * 4] = {};
     DWORD size = sizeof folder;
     const LSTATUS read =
         RegGetValueW(HKEY_CURRENT_USER,
                      LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)",
-                     L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, folder, &size);
+                     L"Personal", RRF_RT_REG_SZ, nullptr, folder, &size);
     return read == ERROR_SUCCESS ? std::wstring(folder) : std::wstring();
 }
 
