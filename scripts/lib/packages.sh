@@ -59,8 +59,9 @@ BUILD_PACKAGES+=(xvfb xauth x11-utils)
 # What the checks of the desktop entry and the metainfo need.
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 
-# What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file).
-PACKAGE_CHECK_PACKAGES=(dpkg-dev file)
+# What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file), to
+# check it (lintian) and to read the installed program's hardening (binutils' readelf, objdump).
+PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils)
 
 # What ./scripts/bench needs: Google Benchmark, and Xvfb for start-up timed on a real X server.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
