@@ -62,9 +62,10 @@ BUILD_PACKAGES+=(libfuse3-dev fuse3)
 # What the checks of the desktop entry and the metainfo need.
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 
-# What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file), and a
-# virtual display with xwininfo to see the installed program's window come up.
-PACKAGE_CHECK_PACKAGES=(dpkg-dev file xvfb xauth x11-utils)
+# What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file), to
+# check it (lintian) and to read the installed program's hardening (binutils' readelf, objdump),
+# and a virtual display with xwininfo to see the installed program's window come up.
+PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils xvfb xauth x11-utils)
 
 # What ./scripts/bench needs: Google Benchmark, and Xvfb for start-up timed on a real X server.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)

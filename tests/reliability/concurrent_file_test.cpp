@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <ostream>
+#include <string>
 
 #include "../support/command_fixture.h"
 #include "../support/forwarding_calls.h"
@@ -33,14 +34,10 @@ class ShrinkAfterLock : public support::ForwardingCalls {
         const LockOutcome outcome = real.lock(file, kind);
         if (!done_) {
             done_ = true;
-            const auto report = support::runInChild([&](Reporter& reporter) {
-                if (::truncate(name_.c_str(), to_) != 0) {
-                    reporter.say("truncate", "failed");
-                }
+            const support::ChildReport shrink = support::runInChild([&](Reporter& out) {
+                out.say("truncated", std::to_string(::truncate(name_.c_str(), to_)));
             });
-            if (!report["truncate"].empty()) {
-                ADD_FAILURE() << "the other process could not shrink " << name_;
-            }
+            EXPECT_EQ(shrink["truncated"], "0") << "the other process could not shrink the file";
         }
         return outcome;
     }
