@@ -161,7 +161,9 @@ void removeTree(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string leaf = entry->d_name;
         if (leaf != "." && leaf != "..") {
-            ::unlink((folder + "/" + leaf).c_str());
+            std::string name = folder;
+            name.append("/").append(leaf);
+            ::unlink(name.c_str());
         }
     }
     ::closedir(dir);
@@ -279,7 +281,8 @@ void cut(const std::string& command) {
 // ---- the file system's operations ----
 
 Handle* handleOf(const fuse_file_info* fi) {
-    return fi == nullptr || fi->fh == 0 ? nullptr : reinterpret_cast<Handle*>(fi->fh);
+    // FUSE keeps an open file's own data as an integer.
+    return fi == nullptr || fi->fh == 0 ? nullptr : reinterpret_cast<Handle*>(fi->fh);  // NOLINT
 }
 
 // The file an operation is about: through its open file, or its name. Null with `error` set
@@ -340,12 +343,12 @@ int opOpendir(const char* path, fuse_file_info* fi) {
 }
 
 int opReleasedir(const char* /*path*/, fuse_file_info* fi) {
-    delete reinterpret_cast<std::string*>(fi->fh);
+    delete reinterpret_cast<std::string*>(fi->fh);  // NOLINT(performance-no-int-to-ptr)
     return 0;
 }
 
 std::string folderOf(const char* path, const fuse_file_info* fi) {
-    return path != nullptr ? path : *reinterpret_cast<const std::string*>(fi->fh);
+    return path != nullptr ? path : *reinterpret_cast<const std::string*>(fi->fh);  // NOLINT
 }
 
 int opReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*offset*/,

@@ -125,18 +125,20 @@ TEST_F(PowerCut, ACreatedFileKeepsEveryTripWhoseAddReturned) {
         ASSERT_TRUE(desk.waitFor("created").has_value());
         for (int adds = addsBeforeCut(random); adds > 0 && desk.waitFor("added"); --adds) {
         }
+        // From the cut on nothing reaches the disk; the desk's next call fails with an I/O
+        // error and it stops, having told of every add that returned.
         mount->cut(static_cast<unsigned>(random()));
-        desk.kill();
         const auto added = desk.finish().all("added");
         addsReturned += static_cast<int>(added.size());
 
         const RecordsOnDisk file = readRecords(name);
         ASSERT_TRUE(file.exists) << "the created file is gone";
-        // Trips 1 to n in order: every returned one, and at most the one under way more.
+        // Trips 1 to n in order: every returned one, and at most the one under way more,
+        // whole or torn.
         const int lastReturned = added.empty() ? 0 : std::stoi(added.back());
         const int n = static_cast<int>(file.numbers.size());
         EXPECT_GE(n, lastReturned);
-        EXPECT_LE(n, lastReturned + 1);
+        EXPECT_LE(n - lastReturned + (file.tailBytes > 0 ? 1 : 0), 1);
         for (int i = 1; i <= n; ++i) {
             EXPECT_EQ(file.numbers[static_cast<std::size_t>(i - 1)], i) << "record " << i;
         }
@@ -155,7 +157,6 @@ TEST_F(PowerCut, WithoutTheFolderSyncACreatedFileIsLostWithItsTrips) {
         ASSERT_TRUE(desk.waitFor("added").has_value());
     }
     mount->cut();
-    desk.kill();
     const auto added = desk.finish().all("added");
     ASSERT_GE(added.size(), 3u);
     // Every one of those adds had synchronised its trip, and the file is gone all the same.
@@ -246,12 +247,11 @@ TEST_F(PowerCut, FourDesksAddingAtOnceLoseNoTripWhoseAddReturned) {
         support::ChildProcess& watched = *desks[static_cast<std::size_t>(whichDesk(random))];
         for (int adds = addsBeforeCut(random); adds > 0 && watched.waitFor("added"); --adds) {
         }
-        // The cut before the kill: from that moment nothing reaches the disk, as when the
-        // power goes; what the desks do after it fails with an I/O error.
+        // From the cut on nothing reaches the disk, as when the power goes: each desk's next
+        // call fails with an I/O error and it stops, having told of every add that returned.
         mount->cut(static_cast<unsigned>(random()));
         std::map<int, std::vector<int>> addedBy;  // desk -> numbers, in the order added
         for (int d = 0; d < kDesks; ++d) {
-            desks[static_cast<std::size_t>(d)]->kill();
             for (const std::string& number :
                  desks[static_cast<std::size_t>(d)]->finish().all("added")) {
                 addedBy[d].push_back(std::stoi(number));
