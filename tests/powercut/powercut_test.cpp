@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../reliability/child_process.h"
+#include "../reliability/starting_gun.h"
 #include "../support/command_fixture.h"
 #include "../support/forwarding_calls.h"
 #include "powercut_mount.h"
@@ -29,6 +30,7 @@ namespace {
 using support::numberedTrip;
 using support::PowerCutMount;
 using support::Reporter;
+using support::StartingGun;
 using ::testing::IsEmpty;
 
 constexpr int kDesks = 4;
@@ -166,39 +168,6 @@ TEST_F(PowerCut, WithoutTheFolderSyncACreatedFileIsLostWithItsTrips) {
     std::cout << "without the folder's sync: the file and its " << added.size()
               << " returned trips lost\n";
 }
-
-// Holds every desk at the start until fire(): a pipe whose writing end only the parent keeps.
-class StartingGun {
-  public:
-    StartingGun() {
-        if (::pipe(fds_) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-    }
-    ~StartingGun() {
-        closeEnd(fds_[0]);
-        closeEnd(fds_[1]);
-    }
-    StartingGun(const StartingGun&) = delete;
-    StartingGun& operator=(const StartingGun&) = delete;
-
-    void waitInChild() {
-        closeEnd(fds_[1]);
-        char ignored = 0;
-        while (::read(fds_[0], &ignored, 1) < 0 && errno == EINTR) {
-        }
-    }
-    void fire() { closeEnd(fds_[1]); }
-
-  private:
-    static void closeEnd(int& fd) {
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    int fds_[2] = {-1, -1};
-};
 
 // A desk of several: opens the file, waits for the gun, adds its own trips.
 void openAndAdd(const std::string& name, int first, StartingGun& gun, Reporter& out) {
