@@ -5,3 +5,11 @@
 # (scripts/lib/source-date.sh) and which rcc, CPack and the packaging tools honour.
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+
+# The time itself, for the packaging steps that take it as an argument: the same rule as the
+# scripts', from the one place that states it (the last commit's date, or the changelog's).
+execute_process(
+    COMMAND bash -c "source scripts/lib/source-date.sh && echo \"$SOURCE_DATE_EPOCH\""
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE BUSDESK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)

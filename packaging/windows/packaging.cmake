@@ -25,18 +25,6 @@ endif()
 
 # Every package of one commit is the same bytes in any folder: what they record of a time (the
 # files' times in the zip and the installer, the MSI's summary) is the last commit's.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(BUSDESK_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-    execute_process(COMMAND git log -1 --format=%ct
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE BUSDESK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE git_failed ERROR_QUIET)
-    if(git_failed OR NOT BUSDESK_SOURCE_DATE_EPOCH)
-        message(WARNING "No git history: the packages take the time of 1 January 2026")
-        set(BUSDESK_SOURCE_DATE_EPOCH 1767225600)
-    endif()
-endif()
 set(with_source_date ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH})
 
 # The texts a desk gets beside the program, with Windows' line ends so that Notepad shows them.
