@@ -66,12 +66,13 @@ install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DE
 # files carry the last commit's time rather than the build's (set_source_date.cmake).
 set(shipped_dir ${CMAKE_BINARY_DIR}/shipped)
 set(shipped_exe ${shipped_dir}/busdesk.exe)
-set(set_source_date ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
-    -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake)
 add_custom_command(OUTPUT ${shipped_exe}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shipped_dir}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
-    COMMAND ${set_source_date} -DFOLDER=${shipped_dir}
+    # -P last: what follows it is the script's arguments, never its -D settings (without FOLDER
+    # the script would go through the whole file system).
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH} -DFOLDER=${shipped_dir}
+        -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
     DEPENDS busdesk ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt
     COMMENT "Installing what ships into shipped/"
     VERBATIM)
