@@ -8,6 +8,8 @@
 
 #include <commdlg.h>
 #include <dlgs.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,14 +38,16 @@ constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
 
 // The user's Documents folder as the Wine prefix keeps it for its user, read from the user's
 // shell folders in the registry, where Windows keeps it too, without the program's own lookup.
+// Asked of the system, not read from the registry: Wine writes the user's shell folders there only
+// once shell32 has started, which the program now delays until its first file dialog.
 std::wstring documentsOfTheUser() {
-    wchar_t folder[MAX_PATH * 4] = {};
-    DWORD size = sizeof folder;
-    const LSTATUS read =
-        RegGetValueW(HKEY_CURRENT_USER,
-                     LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)",
-                     L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, folder, &size);
-    return read == ERROR_SUCCESS ? std::wstring(folder) : std::wstring();
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+        folder = path;
+    }
+    CoTaskMemFree(path);
+    return folder;
 }
 
 struct RoadStopped : std::runtime_error {
