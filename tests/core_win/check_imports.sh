@@ -42,6 +42,6 @@ for program in "${programs[@]}"; do
             failed=1
         fi
     done <<<"$delayed"
-    echo "${program#"$build"/}: $(tr '\n' ' ' <<<"$imports")${delayed:+; delay-loaded: $(tr '\n' ' ' <<<"$delayed")}"
+    echo "${program#"$build"/}: $(paste -sd' ' <<<"$imports")${delayed:+; delay-loaded: $(paste -sd' ' <<<"$delayed")}"
 done
 exit $failed

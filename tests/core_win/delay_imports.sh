@@ -24,7 +24,7 @@ base=$(("0x$("$objdump" -p "$program" | awk '$1 == "ImageBase" {print $2}')"))
         name=""
         for byte in $(bytes_at $((base + rva)) 64); do
             [ "$byte" != 00 ] || break
-            name+=$(printf "\\x$byte")
+            name+=$(printf '%b' "\\x$byte")
         done
         echo "$name"
     done

@@ -55,4 +55,4 @@ fortified=$(grep -oE '__[a-z]+_chk$' <<<"$symbols" | grep -v '^__stack_chk' | so
 [ -n "$fortified" ] || fail "busdesk.exe has no fortified calls"
 
 printf 'busdesk.exe: %s, DllCharacteristics 0x%x, subsystem %s.%s, delay-loaded: %s, fortified: %s\n' \
-    "$format" "$characteristics" "$major" "$minor" "$(tr '\n' ' ' <<<"$delayed")" "$fortified"
+    "$format" "$characteristics" "$major" "$minor" "$(paste -sd' ' <<<"$delayed")" "$fortified"

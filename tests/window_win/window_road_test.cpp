@@ -8,6 +8,8 @@
 
 #include <commdlg.h>
 #include <dlgs.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,17 +36,17 @@ using busdesk::support::toWide;
 // The caption the boxes take from this program's file name, busdesk_window_test.exe.
 constexpr std::wstring_view kBoxTitle = L"busdesk_window_test";
 
-// The user's Documents folder as the Wine prefix keeps it for its user, read from the user's
-// shell folders in the registry, where Windows keeps it too, without the program's own lookup.
-// The value holds %USERPROFILE%, which RegGetValueW expands as it reads it.
+// The user's Documents folder as the system gives it, asked here directly rather than through
+// the program's own lookup. Not read from the registry: Wine writes the user's shell folders
+// there only once shell32 has started, which the program delays until its first file dialog.
 std::wstring documentsOfTheUser() {
-    wchar_t folder[MAX_PATH * 4] = {};
-    DWORD size = sizeof folder;
-    const LSTATUS read =
-        RegGetValueW(HKEY_CURRENT_USER,
-                     LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)",
-                     L"Personal", RRF_RT_REG_SZ, nullptr, folder, &size);
-    return read == ERROR_SUCCESS ? std::wstring(folder) : std::wstring();
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+        folder = path;
+    }
+    CoTaskMemFree(path);
+    return folder;
 }
 
 struct RoadStopped : std::runtime_error {
