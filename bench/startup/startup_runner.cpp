@@ -19,7 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "figures.h"
+
 namespace {
+
+using busdesk::bench::median;
+using busdesk::bench::verdict;
 
 struct Run {
     double milliseconds = 0;
@@ -50,16 +55,6 @@ Run runOnce(const char* program) {
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-const char* verdict(double ratio, double target) {
-    return ratio <= target ? "met" : "MISSED";
 }
 
 // What a mapping of the process holds, by its path in /proc/PID/smaps.

@@ -20,7 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "../figures.h"
+
 namespace {
+
+using busdesk::bench::median;
+using busdesk::bench::verdict;
 
 constexpr int kDetailedRuns = 7;
 
@@ -96,16 +101,6 @@ Run runOnce(const std::string& program) {
         std::exit(1);
     }
     return run;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-const char* verdict(double ratio, double target) {
-    return ratio <= target ? "met" : "MISSED";
 }
 
 template <typename Field>
