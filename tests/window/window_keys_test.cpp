@@ -57,6 +57,16 @@ ModalAnswers::Answer dismiss() {
 class WindowKeysTest : public WindowTestCase {
     Q_OBJECT
 
+    // The form after a Create of trips.dat, with a whole trip typed and `control` focused.
+    QWidget* focusWithATripTyped(TForm1& form, const QString& control) {
+        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
+        form.control<QPushButton>(Id::Button2)->click();
+        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
+        auto* target = form.findChild<QWidget*>(control);
+        target->setFocus();
+        return target;
+    }
+
   private slots:
 
     void enterPressesTheFocusedButton_data() {
@@ -97,11 +107,7 @@ class WindowKeysTest : public WindowTestCase {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         TForm1 form;
-        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
-        form.control<QPushButton>(Id::Button2)->click();
-        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
-        auto* edit = form.findChild<QLineEdit*>(field);
-        edit->setFocus();
+        QWidget* edit = focusWithATripTyped(form, field);
 
         QTest::keyClick(edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form.state().TripCount, 1);
@@ -129,11 +135,7 @@ class WindowKeysTest : public WindowTestCase {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         TForm1 form;
-        modals_->expect(typeFileName(QString::fromStdString(dir_->file("trips.dat"))));
-        form.control<QPushButton>(Id::Button2)->click();
-        typeTrip(form, {"12", "городской", "Москва", "7:05", "9:40"});
-        auto* target = form.findChild<QWidget*>(control);
-        target->setFocus();
+        QWidget* target = focusWithATripTyped(form, control);
 
         QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form.state().TripCount, 0);
