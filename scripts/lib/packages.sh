@@ -15,9 +15,14 @@ ensure_packages() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    # Two scripts may install at once (a build beside a test, two checkouts): apt takes its
+    # locks without waiting, so ours are taken one at a time, and dpkg's lock is waited for.
+    (
+        flock 9
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+            install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    ) 9>"${TMPDIR:-/tmp}/busdesk-packages.lock"
 }
 
 # Makes the locale NAME (ru_RU.UTF-8) when the system lacks it, from the locales package's
