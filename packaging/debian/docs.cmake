@@ -3,7 +3,8 @@
 # - changelog.gz, this folder's changelog: busdesk is its own Debian package (a native one,
 #   its version has no Debian revision), so its one changelog is in Debian's format and
 #   installed under the name Debian gives a native package's changelog;
-# - busdesk.1.gz, the manual page.
+# - guide.html, the operator's guide in Russian (cmake/Guide.cmake), named by the manual pages;
+# - busdesk.1.gz, the manual page, in man1 and, in Russian, in ru/man1.
 # Compressed with gzip -9n: the best compression, as Debian asks, and no name or time in the
 # header, so that the package is the same whenever it is built.
 set(debian_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -52,6 +53,6 @@ foreach(pair "changelog|${debian_dir}/changelog" "busdesk.1|${debian_out}/busdes
 endforeach()
 add_custom_target(busdesk_debian_docs ALL DEPENDS ${gzipped})
 
-install(FILES ${debian_out}/copyright ${debian_out}/gz/changelog.gz
+install(FILES ${debian_out}/copyright ${debian_out}/gz/changelog.gz ${BUSDESK_GUIDE_HTML}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${debian_out}/gz/busdesk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

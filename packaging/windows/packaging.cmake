@@ -1,6 +1,7 @@
 # What reaches a Windows desk. `cmake --install build-windows --prefix DIR --strip` lays it out:
-# busdesk.exe, stripped of its symbols, with busdesk's licence (LICENSE.txt) and the notices of
-# the mingw-w64 runtime and winpthreads that the static program carries (mingw-w64-notices.txt).
+# busdesk.exe, stripped of its symbols, with busdesk's licence (LICENSE.txt), the notices of the
+# mingw-w64 runtime and winpthreads that the static program carries (mingw-w64-notices.txt) and
+# the operator's guide (guide.html).
 # Every package is made from that layout, staged in the build folder's shipped/:
 # - busdesk-<version>-<arch>.msi, the MSI for IT made by wixl from busdesk.wxs.in
 #   (make-msi.sh.in), one for each architecture: x64 here, x86 in build-windows32/;
@@ -58,6 +59,8 @@ install(CODE [[
     set(ENV{SOURCE_DATE_EPOCH} "${busdesk_source_date}")
 ]])
 install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DESTINATION .)
+# The operator's guide, in Russian (cmake/Guide.cmake), which both installers' Start menus name.
+install(FILES ${BUSDESK_GUIDE_HTML} DESTINATION .)
 
 # Staged by the build itself, so the packages are made from what installing lays out, and their
 # files carry the last commit's time rather than the build's (set_source_date.cmake).
@@ -68,7 +71,8 @@ add_custom_command(OUTPUT ${shipped_exe}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
         -DFOLDER=${shipped_dir} -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
-    DEPENDS busdesk ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt
+    DEPENDS busdesk busdesk_guide ${BUSDESK_GUIDE_HTML} ${notices_dir}/LICENSE.txt
+        ${notices_dir}/mingw-w64-notices.txt
     COMMENT "Installing what ships into shipped/"
     VERBATIM)
 add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_exe})
