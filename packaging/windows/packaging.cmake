@@ -99,7 +99,7 @@ if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUIL
     add_custom_command(OUTPUT ${setup} ${setup_for_tests}
         COMMAND ${makensis} -DTARGET=x86-unicode -DOUTFILE=${setup} ${script}
         COMMAND ${makensis} -DTARGET=amd64-unicode -DOUTFILE=${setup_for_tests} ${script}
-        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon}
+        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon} ${BUSDESK_GUIDE_HTML}
         COMMENT "Making busdesk-setup.exe"
         VERBATIM)
     add_custom_target(busdesk_setup DEPENDS ${setup})
@@ -128,6 +128,8 @@ if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
             NAME "package ${msi_build}" TYPE SHA1 UPPER)
         string(UUID BUSDESK_MSI_SHORTCUT_CODE NAMESPACE ${BUSDESK_MSI_UPGRADE_CODE}
             NAME "shortcut ${BUSDESK_MSI_ARCH}" TYPE SHA1 UPPER)
+        string(UUID BUSDESK_MSI_GUIDE_SHORTCUT_CODE NAMESPACE ${BUSDESK_MSI_UPGRADE_CODE}
+            NAME "guide shortcut ${BUSDESK_MSI_ARCH}" TYPE SHA1 UPPER)
         configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/busdesk.wxs.in ${wxs} @ONLY)
     endfunction()
     busdesk_msi_script(${PROJECT_VERSION} ${wxs})
