@@ -6,6 +6,8 @@ set(BUSDESK_APP_ID example.busdesk.Busdesk)
 # The name in the menus, the Start menu shortcut and the list of installed programs.
 set(BUSDESK_DISPLAY_NAME "Справочная автобусного парка")
 set(BUSDESK_PUBLISHER busdesk)
+# The operator's guide's Start menu shortcut.
+set(BUSDESK_GUIDE_NAME "Руководство оператора")
 # The day this version was released, for the metainfo.
 set(BUSDESK_RELEASE_DATE 2026-12-15)
 # The MSI's upgrade code: the same for every version, so that a newer MSI replaces an older one.

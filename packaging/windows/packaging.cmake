@@ -1,6 +1,7 @@
 # What reaches a Windows desk. `cmake --install build-windows --prefix DIR --strip` lays it out:
-# busdesk.exe, stripped of its symbols, with busdesk's licence (LICENSE.txt) and the notices of
-# the mingw-w64 runtime and winpthreads that the static program carries (mingw-w64-notices.txt).
+# busdesk.exe, stripped of its symbols, with busdesk's licence (LICENSE.txt), the notices of the
+# mingw-w64 runtime and winpthreads that the static program carries (mingw-w64-notices.txt) and
+# the operator's guide (guide.html).
 # Every package is made from that layout, staged in the build folder's shipped/:
 # - busdesk-<version>-<arch>.msi, the MSI for IT made by wixl from busdesk.wxs.in
 #   (make-msi.sh.in), one for each architecture: x64 here, x86 in build-windows32/;
@@ -58,6 +59,8 @@ install(CODE [[
     set(ENV{SOURCE_DATE_EPOCH} "${busdesk_source_date}")
 ]])
 install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DESTINATION .)
+# The operator's guide, in Russian (cmake/Guide.cmake), which both installers' Start menus name.
+install(FILES ${BUSDESK_GUIDE_HTML} DESTINATION .)
 
 # Staged by the build itself, so the packages are made from what installing lays out, and their
 # files carry the last commit's time rather than the build's (set_source_date.cmake).
@@ -68,7 +71,8 @@ add_custom_command(OUTPUT ${shipped_exe}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
         -DFOLDER=${shipped_dir} -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
-    DEPENDS busdesk ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt
+    DEPENDS busdesk busdesk_guide ${BUSDESK_GUIDE_HTML} ${notices_dir}/LICENSE.txt
+        ${notices_dir}/mingw-w64-notices.txt
     COMMENT "Installing what ships into shipped/"
     VERBATIM)
 add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_exe})
@@ -95,7 +99,7 @@ if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUIL
     add_custom_command(OUTPUT ${setup} ${setup_for_tests}
         COMMAND ${makensis} -DTARGET=x86-unicode -DOUTFILE=${setup} ${script}
         COMMAND ${makensis} -DTARGET=amd64-unicode -DOUTFILE=${setup_for_tests} ${script}
-        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon}
+        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon} ${BUSDESK_GUIDE_HTML}
         COMMENT "Making busdesk-setup.exe"
         VERBATIM)
     add_custom_target(busdesk_setup DEPENDS ${setup})
@@ -124,6 +128,8 @@ if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
             NAME "package ${msi_build}" TYPE SHA1 UPPER)
         string(UUID BUSDESK_MSI_SHORTCUT_CODE NAMESPACE ${BUSDESK_MSI_UPGRADE_CODE}
             NAME "shortcut ${BUSDESK_MSI_ARCH}" TYPE SHA1 UPPER)
+        string(UUID BUSDESK_MSI_GUIDE_SHORTCUT_CODE NAMESPACE ${BUSDESK_MSI_UPGRADE_CODE}
+            NAME "guide shortcut ${BUSDESK_MSI_ARCH}" TYPE SHA1 UPPER)
         configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/busdesk.wxs.in ${wxs} @ONLY)
     endfunction()
     busdesk_msi_script(${PROJECT_VERSION} ${wxs})

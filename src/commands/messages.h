@@ -14,4 +14,9 @@ inline constexpr const char* kNothingFound = "Извените, ничего п�
 inline constexpr const char* kFileOverLimit = "В файле больше 100 рейсов: загружены первые 100";
 inline constexpr const char* kTableFull = "Таблица рейсов заполнена: не более 100 рейсов";
 
+// Every message above, for the operator's guide's test (tests/guide/), which wants each of them
+// explained in the guide.
+inline constexpr const char* kAll[] = {kBadTime,      kNoBusNumber,   kNoBusType, kNoDestination,
+                                       kNothingFound, kFileOverLimit, kTableFull};
+
 }  // namespace busdesk::message

@@ -23,7 +23,7 @@ if [ "$expect_program" = 1 ]; then
 fi
 doc=$share/doc/busdesk
 for file in "$desktop" "$icon" "$metainfo" "$doc/copyright" "$doc/changelog.gz" \
-    "$share/man/man1/busdesk.1.gz"; do
+    "$doc/guide.html" "$share/man/man1/busdesk.1.gz" "$share/man/ru/man1/busdesk.1.gz"; do
     [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
 done
 
@@ -36,6 +36,15 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q '<svg' "$icon" || fail "the icon is not an SVG"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/' ||
     fail "the copyright file is not in Debian's machine-readable format"
+
+# The guide is one page in Russian that carries its pictures, and both manual pages name it.
+grep -q '<html[^>]* lang="ru"' "$doc/guide.html" || fail "the guide is not a page in Russian"
+grep -q '<img src="data:image/png;base64,' "$doc/guide.html" || fail "the guide's pictures are not inside it"
+! grep -q '<img src="[^d]' "$doc/guide.html" || fail "the guide names a picture outside it"
+for page in man/man1 man/ru/man1; do
+    zcat "$share/$page/busdesk.1.gz" | grep -q '/usr/share/doc/busdesk/guide\.html' ||
+        fail "$page/busdesk.1 does not name the guide"
+done
 
 appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli validate-tree"
 echo "install tree ok: $prefix"

@@ -1,6 +1,8 @@
 #!/bin/sh
-# The MSI as IT deploys it, under Wine: `msiexec /i ... /qn` installs busdesk.exe, its licence
-# and notices under Program Files\busdesk with its Start menu shortcut and lists it among the
+# The MSI as IT deploys it, under Wine: `msiexec /i ... /qn` installs busdesk.exe, its licence,
+# notices and the operator's guide under Program Files\busdesk with its Start menu shortcuts
+# (the program, "Справочная автобусного парка", and the guide, "Руководство оператора") and
+# lists it among the
 # installed programs; the same version's MSI built again is the same product, and installing it
 # leaves one entry; a newer MSI of the same upgrade code replaces it in place, again one entry;
 # `msiexec /x ... /qn` takes all of it away again.
@@ -21,11 +23,14 @@ program_files=$(unix_path 'C:\Program Files')
 every_users_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 app_data=$("$wine" cmd /c 'echo %APPDATA%' | tr -d '\r')
 users_menu=$(unix_path "$app_data\Microsoft\Windows\Start Menu\Programs")
+# find_shortcut [NAME]: the shortcut of that name (the program's by default), wherever it is.
 find_shortcut() {
     for menu in "$every_users_menu" "$users_menu"; do
-        [ ! -e "$menu/Справочная автобусного парка.lnk" ] || echo "$menu/Справочная автобусного парка.lnk"
+        [ ! -e "$menu/${1:-Справочная автобусного парка}.lnk" ] ||
+            echo "$menu/${1:-Справочная автобусного парка}.lnk"
     done
 }
+guide_shortcut="Руководство оператора"
 uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The installed programs that MSI lists under busdesk's name, by their versions.
 listed_versions() {
@@ -38,11 +43,14 @@ listed_versions() {
 # Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
 quiet "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
-for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt; do
+for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt guide.html; do
     cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
 done
 shortcut=$(find_shortcut)
 [ -n "$shortcut" ] || fail "no Start menu shortcut"
+guide=$(find_shortcut "$guide_shortcut")
+[ -n "$guide" ] || fail "no Start menu shortcut to the guide"
+tr -d '\000' <"$guide" | grep -aq 'guide\.html' || fail "the guide's shortcut does not open guide.html"
 [ "$(listed_versions)" = "$version" ] ||
     fail "listed among installed programs as '$(listed_versions)', not $version"
 
@@ -70,5 +78,6 @@ quiet "$wine" msiexec /x "$newer_msi" /qn || fail "msiexec /x failed"
 [ ! -e "$program_files/busdesk/busdesk.exe" ] || fail "busdesk.exe is still installed"
 [ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
 [ -z "$(find_shortcut)" ] || fail "the shortcut is still there"
+[ -z "$(find_shortcut "$guide_shortcut")" ] || fail "the guide's shortcut is still there"
 [ -z "$(listed_versions)" ] || fail "still listed among installed programs"
 echo "installed, installed again as rebuilt, upgraded and uninstalled"

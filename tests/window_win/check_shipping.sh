@@ -1,10 +1,11 @@
 #!/bin/sh
 # What reaches a desk: busdesk.exe carries its manifest (the system's current controls,
-# per-monitor dpi), icon and version; the zip holds it with its licence and notices alone;
-# busdesk-setup.exe is a 32-bit program, which starts on every desk; and its script, made into an
-# x86-64 installer that Wine here can run, installs the 64-bit program, its licence and notices
-# under Program Files with its Start menu shortcut (which starts it in its install folder, never
-# in a user's Documents) and uninstaller, and its uninstaller takes all of that away again.
+# per-monitor dpi), icon and version; the zip holds it with its licence, notices and the
+# operator's guide alone; busdesk-setup.exe is a 32-bit program, which starts on every desk; and
+# its script, made into an x86-64 installer that Wine here can run, installs the 64-bit program,
+# its licence, notices and guide under Program Files with its Start menu shortcuts (the program's,
+# which starts it in its install folder, never in a user's Documents, and the guide's,
+# "Руководство оператора") and uninstaller, and its uninstaller takes all of that away again.
 # Arguments: the build folder, Wine, objdump, windres, cmake. Skipped (77) when the installer was
 # not built.
 set -eu
@@ -28,23 +29,27 @@ has 'VALUE "FileVersion", "' "its version"
     fail "busdesk-setup.exe is not a 32-bit program"
 
 zip=$(ls "$build"/busdesk-*-windows-x86_64.zip)
-[ "$("$cmake" -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt busdesk.exe mingw-w64-notices.txt " ] ||
-    fail "$zip holds other than busdesk.exe, LICENSE.txt and mingw-w64-notices.txt"
+[ "$("$cmake" -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt busdesk.exe guide.html mingw-w64-notices.txt " ] ||
+    fail "$zip holds other than busdesk.exe, LICENSE.txt, mingw-w64-notices.txt and guide.html"
 
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
 program_files=$(unix_path 'C:\Program Files')
 start_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 shortcut="$start_menu/Справочная автобусного парка.lnk"
+guide_shortcut="$start_menu/Руководство оператора.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\busdesk'
 
 # Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
 quiet "$wine" "$setup_for_tests" /S || fail "the installer failed"
-for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt; do
+for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt guide.html; do
     cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
 done
 [ -f "$program_files/busdesk/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
+[ -f "$guide_shortcut" ] || fail "no Start menu shortcut to the guide"
+tr -d '\000' <"$guide_shortcut" | grep -aq 'guide\.html' ||
+    fail "the guide's shortcut does not open guide.html"
 # The shortcut's paths are kept in it as UTF-16 text: its target and working folder, the install
 # folder, and nothing of a user's.
 ! tr -d '\000' <"$shortcut" | grep -aq 'Documents\|users' ||
@@ -59,5 +64,6 @@ for _ in $(seq 60); do
 done
 [ ! -e "$program_files/busdesk" ] || fail "Program Files\\busdesk is still there"
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
+[ ! -e "$guide_shortcut" ] || fail "the guide's shortcut is still there"
 ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "still listed among installed programs"
 echo "installed and uninstalled"
