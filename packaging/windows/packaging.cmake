@@ -85,16 +85,19 @@ set(BUSDESK_WINDOWS32_BUILD "" CACHE PATH
     "The 32-bit Windows build (preset windows32), whose program the installer carries too")
 if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUILD)
     set(shipped32_exe ${BUSDESK_WINDOWS32_BUILD}/shipped/busdesk.exe)
-    add_custom_command(OUTPUT ${BUSDESK_WINDOWS32_BUILD}/CMakeCache.txt
+    # A stamp of this build's own, so that cleaning this build never deletes that one's cache.
+    set(windows32_configured ${package_sources}/windows32-configured)
+    add_custom_command(OUTPUT ${windows32_configured}
         COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset windows32
             -B ${BUSDESK_WINDOWS32_BUILD}
+        COMMAND ${CMAKE_COMMAND} -E touch ${windows32_configured}
         COMMENT "Configuring the 32-bit build"
         VERBATIM)
     # Its own make, not ours: this one's jobserver is not handed down to it.
     add_custom_target(busdesk_windows32_shipped
         COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
             ${CMAKE_COMMAND} --build ${BUSDESK_WINDOWS32_BUILD} --target busdesk_shipped
-        DEPENDS ${BUSDESK_WINDOWS32_BUILD}/CMakeCache.txt
+        DEPENDS ${windows32_configured}
         BYPRODUCTS ${shipped32_exe}
         COMMENT "Bringing the 32-bit build's shipped/ up to date"
         VERBATIM)
