@@ -98,7 +98,6 @@ if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUIL
         COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
             ${CMAKE_COMMAND} --build ${BUSDESK_WINDOWS32_BUILD} --target busdesk_shipped
         DEPENDS ${windows32_configured}
-        BYPRODUCTS ${shipped32_exe}
         COMMENT "Bringing the 32-bit build's shipped/ up to date"
         VERBATIM)
 
@@ -108,7 +107,7 @@ if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUIL
     set(setup_for_tests ${package_sources}/busdesk-setup-x86_64.exe)
     set(script ${package_sources}/busdesk.nsi)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/busdesk.nsi.in ${script} @ONLY)
-    # The installer's files keep the times they have in shipped/; makensis writes no other.
+    # The installer's files carry the times they have in both builds' shipped/.
     set(makensis ${BUSDESK_MAKENSIS} -V2 -INPUTCHARSET UTF8
         -DSHIPPED64=${shipped_dir} -DSHIPPED32=${BUSDESK_WINDOWS32_BUILD}/shipped
         -DBUSDESK_ICON=${icon})
