@@ -57,19 +57,21 @@ install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DE
 
 # Staged by the build itself, so the packages are made from what installing lays out, and their
 # files carry the date of what is built (cmake/SourceDate.cmake: the last commit's), never the
-# build's time (set_source_date.cmake). Staged again when that date moves.
+# build's time (set_source_date.cmake). Staged again when that date moves. Its files' times lie
+# in the past, so a stamp of the build's own time says when it was staged.
 set(shipped_dir ${CMAKE_BINARY_DIR}/shipped)
-set(shipped_exe ${shipped_dir}/busdesk.exe)
-add_custom_command(OUTPUT ${shipped_exe}
+set(shipped_stamp ${CMAKE_BINARY_DIR}/packaging/shipped.stamp)
+add_custom_command(OUTPUT ${shipped_stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shipped_dir}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_FILE=${BUSDESK_SOURCE_DATE_FILE}
         -DFOLDER=${shipped_dir} -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${shipped_stamp}
     DEPENDS busdesk ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt
         ${BUSDESK_SOURCE_DATE_FILE}
     COMMENT "Installing what ships into shipped/"
     VERBATIM)
-add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_exe})
+add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_stamp})
 add_dependencies(busdesk_shipped busdesk_source_date)
 
 set(icon ${CMAKE_CURRENT_LIST_DIR}/busdesk.ico)
@@ -84,7 +86,7 @@ find_program(BUSDESK_MAKENSIS makensis)
 set(BUSDESK_WINDOWS32_BUILD "" CACHE PATH
     "The 32-bit Windows build (preset windows32), whose program the installer carries too")
 if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUILD)
-    set(shipped32_exe ${BUSDESK_WINDOWS32_BUILD}/shipped/busdesk.exe)
+    set(shipped32_stamp ${BUSDESK_WINDOWS32_BUILD}/packaging/shipped.stamp)
     # A stamp of this build's own, so that cleaning this build never deletes that one's cache.
     set(windows32_configured ${package_sources}/windows32-configured)
     add_custom_command(OUTPUT ${windows32_configured}
@@ -114,7 +116,7 @@ if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUIL
     add_custom_command(OUTPUT ${setup} ${setup_for_tests}
         COMMAND ${makensis} -DTARGET=x86-unicode -DOUTFILE=${setup} ${script}
         COMMAND ${makensis} -DTARGET=amd64-unicode -DOUTFILE=${setup_for_tests} ${script}
-        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon}
+        DEPENDS ${shipped_stamp} ${shipped32_stamp} ${script} ${icon}
         COMMENT "Making busdesk-setup.exe"
         VERBATIM)
     add_custom_target(busdesk_setup DEPENDS ${setup})
@@ -156,7 +158,7 @@ if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
         WORLD_READ WORLD_EXECUTE)
     add_custom_command(OUTPUT ${msi}
         COMMAND ${make_msi} ${wxs} ${msi}
-        DEPENDS ${shipped_exe} ${wxs} ${make_msi} ${icon} ${BUSDESK_SOURCE_DATE_FILE}
+        DEPENDS ${shipped_stamp} ${wxs} ${make_msi} ${icon} ${BUSDESK_SOURCE_DATE_FILE}
         COMMENT "Making busdesk-${PROJECT_VERSION}-${BUSDESK_MSI_ARCH}.msi"
         VERBATIM)
     add_custom_target(busdesk_msi DEPENDS ${msi})
