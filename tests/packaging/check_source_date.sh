@@ -74,11 +74,9 @@ check() {
         find "$build/shipped" -printf '%T@ %P\n' | sed 's/\.0* / /' |
             expect_times "shipped/" "$date"
         msi=$(ls "$build"/*.msi)
-        local made
-        made=$(date -d "@$date" '+%Y/%m/%d %H:%M:%S')
-        msiinfo suminfo "$msi" | grep -i 'created\|saved' |
-            while read -r line; do
-                grep -qF "$made" <<<"$line" && echo "$date $line" || echo "0 $line"
+        msiinfo suminfo "$msi" | sed -n 's/^\(Created\|Last saved\): //p' |
+            while read -r when; do
+                echo "$(date -d "$when" +%s) $when"
             done | expect_times "the MSI's summary" "$date"
     fi
     echo "dated $date: $kind"
