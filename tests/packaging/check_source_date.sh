@@ -53,7 +53,7 @@ expect_times() {
 
 check() {
     local date=$1 deb zip msi
-    cmake --build "$build" --target "${targets[@]}" >/dev/null
+    cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
     rm -rf "$build"/*.deb "$build"/*.zip "$unpacked"
     (cd "$build" && cpack >/dev/null)
     if [ "$kind" = deb ]; then
