@@ -82,11 +82,11 @@ BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 # What the Windows builds and their tests under Wine need: git and dpkg-dev for the date of what
-# they make (cmake/SourceDate.cmake); mingw-w64 with posix threads for
-# 64-bit and 32-bit Windows and their objdump (the checks of the programs as files), GoogleTest's
-# sources to build with it, Wine, Xvfb for the Windows window's tests, nsis for the installer,
-# wixl, msibuild and msiinfo for the MSI; for the Russian desk the window's tests also run on,
-# Windows' own fonts and the locales to make ru_RU.UTF-8 from.
+# they make (cmake/SourceDate.cmake); mingw-w64 with posix threads for 64-bit and 32-bit Windows
+# and their objdump (the checks of the programs as files), GoogleTest's sources to build with it,
+# Wine, Xvfb for the Windows window's tests, nsis for the installer, wixl, msibuild and msiinfo
+# for the MSI; for the Russian desk the window's tests also run on, Windows' own fonts and the
+# locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
     cmake make git dpkg-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
