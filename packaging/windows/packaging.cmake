@@ -24,10 +24,6 @@ else()
     set(mingw_package mingw-w64-i686-dev)
 endif()
 
-# Every package of one commit is the same bytes in any folder: what they record of a time (the
-# files' times in the zip and the installer, the MSI's summary) is the last commit's.
-set(with_source_date ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH})
-
 # The texts a desk gets beside the program, with Windows' line ends so that Notepad shows them.
 set(notices_dir ${CMAKE_BINARY_DIR}/notices)
 function(busdesk_windows_text source destination preface)
@@ -63,46 +59,71 @@ install(FILES ${notices_dir}/LICENSE.txt ${notices_dir}/mingw-w64-notices.txt DE
 install(FILES ${BUSDESK_GUIDE_HTML} DESTINATION .)
 
 # Staged by the build itself, so the packages are made from what installing lays out, and their
-# files carry the last commit's time rather than the build's (set_source_date.cmake).
+# files carry the date of what is built (cmake/SourceDate.cmake: the last commit's), never the
+# build's time (set_source_date.cmake). Staged again when that date moves. Its files' times lie
+# in the past, so a stamp of the build's own time says when it was staged.
 set(shipped_dir ${CMAKE_BINARY_DIR}/shipped)
-set(shipped_exe ${shipped_dir}/busdesk.exe)
-add_custom_command(OUTPUT ${shipped_exe}
+set(shipped_stamp ${CMAKE_BINARY_DIR}/packaging/shipped.stamp)
+add_custom_command(OUTPUT ${shipped_stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${shipped_dir}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${shipped_dir} --strip
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_EPOCH=${BUSDESK_SOURCE_DATE_EPOCH}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DATE_FILE=${BUSDESK_SOURCE_DATE_FILE}
         -DFOLDER=${shipped_dir} -P ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${shipped_stamp}
     DEPENDS busdesk busdesk_guide ${BUSDESK_GUIDE_HTML} ${notices_dir}/LICENSE.txt
-        ${notices_dir}/mingw-w64-notices.txt
+        ${notices_dir}/mingw-w64-notices.txt ${BUSDESK_SOURCE_DATE_FILE}
     COMMENT "Installing what ships into shipped/"
     VERBATIM)
-add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_exe})
+add_custom_target(busdesk_shipped ALL DEPENDS ${shipped_stamp})
+add_dependencies(busdesk_shipped busdesk_source_date)
 
 set(icon ${CMAKE_CURRENT_LIST_DIR}/busdesk.ico)
 set(package_sources ${CMAKE_BINARY_DIR}/packaging)
 
 # The installer, in the 64-bit build: it is a 32-bit program, so that it starts on every desk,
-# and installs the program of the desk's own architecture.
+# and installs the program of the desk's own architecture. It carries the 32-bit program as the
+# 32-bit build lays it out, in the folder the preset names (build-windows32/); the target
+# busdesk_windows32_shipped configures that build with its own preset if it is not yet, and
+# brings its shipped/ up to date, so the installer never hangs on the order the builds ran in.
 find_program(BUSDESK_MAKENSIS makensis)
 set(BUSDESK_WINDOWS32_BUILD "" CACHE PATH
-    "The 32-bit Windows build (build-windows32/), whose program the installer carries too")
+    "The 32-bit Windows build (preset windows32), whose program the installer carries too")
 if(BUSDESK_MAKENSIS AND BUSDESK_MSI_ARCH STREQUAL x64 AND BUSDESK_WINDOWS32_BUILD)
+    set(shipped32_stamp ${BUSDESK_WINDOWS32_BUILD}/packaging/shipped.stamp)
+    # A stamp of this build's own, so that cleaning this build never deletes that one's cache.
+    set(windows32_configured ${package_sources}/windows32-configured)
+    add_custom_command(OUTPUT ${windows32_configured}
+        COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset windows32
+            -B ${BUSDESK_WINDOWS32_BUILD}
+        COMMAND ${CMAKE_COMMAND} -E touch ${windows32_configured}
+        COMMENT "Configuring the 32-bit build"
+        VERBATIM)
+    # Its own make, not ours: this one's jobserver is not handed down to it.
+    add_custom_target(busdesk_windows32_shipped
+        COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
+            ${CMAKE_COMMAND} --build ${BUSDESK_WINDOWS32_BUILD} --target busdesk_shipped
+        DEPENDS ${windows32_configured}
+        COMMENT "Bringing the 32-bit build's shipped/ up to date"
+        VERBATIM)
+
     set(setup ${CMAKE_BINARY_DIR}/busdesk-setup.exe)
     # The same script as an x86-64 installer, for the tests alone: these machines cannot run
     # the 32-bit one, so Wine runs this one.
     set(setup_for_tests ${package_sources}/busdesk-setup-x86_64.exe)
     set(script ${package_sources}/busdesk.nsi)
-    set(shipped32_exe ${BUSDESK_WINDOWS32_BUILD}/shipped/busdesk.exe)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/busdesk.nsi.in ${script} @ONLY)
-    set(makensis ${with_source_date} ${BUSDESK_MAKENSIS} -V2 -INPUTCHARSET UTF8
+    # The installer's files carry the times they have in both builds' shipped/.
+    set(makensis ${BUSDESK_MAKENSIS} -V2 -INPUTCHARSET UTF8
         -DSHIPPED64=${shipped_dir} -DSHIPPED32=${BUSDESK_WINDOWS32_BUILD}/shipped
         -DBUSDESK_ICON=${icon})
     add_custom_command(OUTPUT ${setup} ${setup_for_tests}
         COMMAND ${makensis} -DTARGET=x86-unicode -DOUTFILE=${setup} ${script}
         COMMAND ${makensis} -DTARGET=amd64-unicode -DOUTFILE=${setup_for_tests} ${script}
-        DEPENDS ${shipped_exe} ${shipped32_exe} ${script} ${icon} ${BUSDESK_GUIDE_HTML}
+        DEPENDS ${shipped_stamp} ${shipped32_stamp} ${script} ${icon} ${BUSDESK_GUIDE_HTML}
         COMMENT "Making busdesk-setup.exe"
         VERBATIM)
     add_custom_target(busdesk_setup DEPENDS ${setup})
+    add_dependencies(busdesk_setup busdesk_shipped busdesk_windows32_shipped)
 endif()
 
 find_program(BUSDESK_WIXL wixl)
@@ -141,11 +162,12 @@ if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
         WORLD_READ WORLD_EXECUTE)
     add_custom_command(OUTPUT ${msi}
-        COMMAND ${with_source_date} ${make_msi} ${wxs} ${msi}
-        DEPENDS ${shipped_exe} ${wxs} ${make_msi} ${icon}
+        COMMAND ${make_msi} ${wxs} ${msi}
+        DEPENDS ${shipped_stamp} ${wxs} ${make_msi} ${icon} ${BUSDESK_SOURCE_DATE_FILE}
         COMMENT "Making busdesk-${PROJECT_VERSION}-${BUSDESK_MSI_ARCH}.msi"
         VERBATIM)
     add_custom_target(busdesk_msi DEPENDS ${msi})
+    add_dependencies(busdesk_msi busdesk_shipped)
 endif()
 
 set(CPACK_GENERATOR ZIP)
@@ -154,7 +176,7 @@ set(CPACK_PACKAGE_FILE_NAME busdesk-${PROJECT_VERSION}-windows-${zip_arch})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
-# The zip's files carry the last commit's time, as in shipped/.
-set(CPACK_BUSDESK_SOURCE_DATE_EPOCH ${BUSDESK_SOURCE_DATE_EPOCH})
+# The zip's files carry the date of what is built, as in shipped/, decided when CPack runs
+# (cmake/CPackSourceDate.cmake).
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake)
 include(CPack)

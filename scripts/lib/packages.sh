@@ -43,13 +43,15 @@ ensure_locale() {
 }
 
 # What building and running the program alone needs (./scripts/run): the window's fallback for
-# MS Sans Serif, narrow enough for every caption to fit its box, rsvg-convert, which draws the
-# window's icon from the menu entry's SVG at build time, and pandoc, which makes the operator's
-# guide.
+# MS Sans Serif, narrow enough for every caption to fit its box, and rsvg-convert, which draws
+# the window's icon from the menu entry's SVG at build time; pandoc, which makes the operator's
+# guide; git and dpkg-parsechangelog (dpkg-dev), from which the build takes the date of what it
+# makes (cmake/SourceDate.cmake).
 RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n qt6-qpa-plugins
     fonts-crosextra-carlito librsvg2-bin pandoc
+    git dpkg-dev
 )
 
 # What every build of busdesk with its tests needs.
@@ -80,14 +82,14 @@ BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 # runtimes, and llvm's symbolizer for readable reports.
 SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
-# What the Windows builds and their tests under Wine need: mingw-w64 with posix threads for
-# 64-bit and 32-bit Windows and their objdump (the checks of the programs as files), GoogleTest's
-# sources to build with it, Wine, Xvfb for the Windows window's tests, nsis for the installer,
-# wixl, msibuild and msiinfo for the MSI, pandoc for the operator's guide every package carries;
-# for the Russian desk the window's tests also run on, Windows' own fonts and the locales to make
-# ru_RU.UTF-8 from.
+# What the Windows builds and their tests under Wine need: git and dpkg-dev for the date of what
+# they make (cmake/SourceDate.cmake); mingw-w64 with posix threads for 64-bit and 32-bit Windows
+# and their objdump (the checks of the programs as files), GoogleTest's sources to build with it,
+# Wine, Xvfb for the Windows window's tests, nsis for the installer, wixl, msibuild and msiinfo
+# for the MSI, pandoc for the operator's guide every package carries; for the Russian desk the
+# window's tests also run on, Windows' own fonts and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
-    cmake make git pandoc
+    cmake make git dpkg-dev pandoc
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     googletest
