@@ -49,7 +49,6 @@ values() {
     done
 }
 element() { echo "//*[local-name()='$1']"; }
-lower() { tr '[:upper:]' '[:lower:]'; }
 one_of() { grep -qixF -- "$1" <<<"$2"; }
 
 # Each NAME element is in NAMESPACE, and its text is one of ALLOWED (case aside); with "list",
