@@ -98,6 +98,10 @@ WINDOWS_PACKAGES=(
     fonts-wine locales
 )
 
+# What the check of the programs' manifests needs: wrestool, which takes a resource out of a
+# Windows program, and xmllint.
+WINDOWS_PACKAGES+=(icoutils libxml2-utils)
+
 # Wine's X11 driver loads these when it finds them; Wine only recommends them, so they are named
 # here for the window's tests to run on the same driver as on a desktop.
 WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1

@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include "Unit1.h"
+#include "dll_search.h"
 #include "event_loop.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int show) {
+    busdesk::win::loadDllsFromSystem32Only();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 

@@ -155,11 +155,33 @@ RECT workAreaOf(HWND window) {
 
 namespace user_input {
 
+namespace {
+
+using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+
+// oleacc.dll is not among the DLLs that Windows loads from System32 alone, which are all that
+// the build's programs import: it is loaded from System32 by its full name.
+AccessibleObjectFromWindowFunction accessibleObjectFromWindow() {
+    static const auto function = [] {
+        std::wstring folder(MAX_PATH, L'\0');
+        folder.resize(GetSystemDirectoryW(folder.data(), MAX_PATH));
+        HMODULE oleacc = LoadLibraryW((folder + L"\\oleacc.dll").c_str());
+        const FARPROC address =
+            oleacc != nullptr ? GetProcAddress(oleacc, "AccessibleObjectFromWindow") : nullptr;
+        return reinterpret_cast<AccessibleObjectFromWindowFunction>(
+            reinterpret_cast<void (*)()>(address));
+    }();
+    return function;
+}
+
+}  // namespace
+
 std::string accessibleName(HWND control) {
+    const auto fromWindow = accessibleObjectFromWindow();
     IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&accessible)))) {
+    if (fromWindow == nullptr ||
+        FAILED(fromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                          reinterpret_cast<void**>(&accessible)))) {
         return "(no accessible object)";
     }
     VARIANT self{};

@@ -1,10 +1,12 @@
 // busdesk's start as its wWinMain does it, ending at the form's first paint, with the end of
-// each stage marked: static initialisation, the common controls, the form made, shown.
+// each stage marked: static initialisation, the common controls (after the DLL search is
+// limited), the form made, shown.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include "Unit1.h"
+#include "dll_search.h"
 #include "event_loop.h"
 #include "first_paint_win.h"
 #ifdef BUSDESK_BENCH_INNER_STAGES
@@ -16,6 +18,7 @@ using busdesk::bench::markStage;
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int show) {
     markStage("static-init");
+    busdesk::win::loadDllsFromSystem32Only();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     markStage("common-controls");
