@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroRecordsCase{"FillingTheTableAndMore", std::string(98, 'T') + "000", 0,
                         std::string(98, 'T'), false, std::string(98, 'T') + "A00", 0},
         // More than interrupted adds leave: the file's own zeros, loaded as they are.
-        ZeroRecordsCase{"LongerRunThanAddsLeave", "T" + std::string(101, '0'), 0,
-                        "T" + std::string(99, '0'), true, "", 0}),
+        ZeroRecordsCase{"LongerRunThanAddsLeave", std::string("T").append(101, '0'), 0,
+                        std::string("T").append(99, '0'), true, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read that the device stops part of the way: the records that arrived whole stay loaded,
