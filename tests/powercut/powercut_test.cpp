@@ -321,16 +321,19 @@ TEST_P(FourDesks, AddingAtOnceLoseNoTripAndLoadNoPhantomAfterACut) {
         zeroTails += file.zeroTail > 0 ? 1 : 0;
         addsReturned += returned;
 
-        // The next Open loads the trips and nothing else; its add lands right after them.
+        // The next Open loads the trips and nothing else; its add lands right after them,
+        // unless every desk's every add had returned and filled the table.
         const NextOpen next = openAndAddOneMore(name);
         EXPECT_THAT(next.errors, IsEmpty());
         EXPECT_THAT(next.loaded, ElementsAreArray(file.numbers)) << "the next Open";
         phantoms += std::max(static_cast<int>(next.loaded.size() - file.numbers.size()), 0);
-        std::vector<int> afterAdd = file.numbers;
-        afterAdd.push_back(kTripAfterTheCut);
-        const RecordsOnDisk added = readRecords(name);
-        EXPECT_THAT(added.numbers, ElementsAreArray(afterAdd)) << "the next add";
-        EXPECT_EQ(added.zeroTail + added.tailBytes, 0u) << "the next add";
+        if (file.numbers.size() < static_cast<std::size_t>(kTripSlots)) {
+            std::vector<int> afterAdd = file.numbers;
+            afterAdd.push_back(kTripAfterTheCut);
+            const RecordsOnDisk added = readRecords(name);
+            EXPECT_THAT(added.numbers, ElementsAreArray(afterAdd)) << "the next add";
+            EXPECT_EQ(added.zeroTail + added.tailBytes, 0u) << "the next add";
+        }
         ASSERT_FALSE(HasFailure());
         std::filesystem::remove(name);
     }
