@@ -1,7 +1,8 @@
 // Any bytes as a records file: opened and loaded as the Open command does, then searched for a
 // few destinations and times, then a trip added. What must hold for every file: the whole
-// records load, byte for byte, at most 100 of them; a search lists only route lines of slots
-// that match, in slot order; an add writes right after the last whole record.
+// records load, byte for byte, at most 100 of them, but for records of zeros at the end (up to
+// a run of 100), which interrupted adds leave; a search lists only route lines of slots that
+// match, in slot order; an add writes right after the last whole record before those zeros.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +64,20 @@ std::vector<std::uint8_t> fileBytes() {
     return bytes;
 }
 
+// The whole records of the file before the records of zeros at its end, when there are at
+// most 100 of those; all of them when there are more.
+std::size_t recordsBeforeZeros(const std::uint8_t* data, std::size_t whole) {
+    constexpr std::size_t kMostZeroRecords = 100;
+    const std::size_t first = whole > kMostZeroRecords ? whole - kMostZeroRecords : 0;
+    for (std::size_t at = whole; at > first; --at) {
+        const std::uint8_t* record = data + (at - 1) * kRecordSize;
+        if (std::any_of(record, record + kRecordSize, [](std::uint8_t b) { return b != 0; })) {
+            return at;
+        }
+    }
+    return first == 0 ? 0 : whole;
+}
+
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -122,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window.answers.push_back(recordsFileName());
     runCommand(window, *state, openRecordsFile);
 
-    const std::size_t whole = fileSize / kRecordSize;
+    const std::size_t whole = recordsBeforeZeros(data, fileSize / kRecordSize);
     FUZZ_CHECK(window.errors.empty());
     FUZZ_CHECK(state->TripCount == static_cast<std::int32_t>(std::min<std::size_t>(whole, 100)));
     FUZZ_CHECK(window.messages.size() == (whole > 100 ? 1u : 0u));
@@ -157,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkSearch(window, *state, destination, time);
     }
 
-    // An add lands right after the last whole record, replacing any partial tail.
+    // An add lands right after the last whole record before the zeros, replacing them, or the
+    // partial tail; whatever was after its record stays.
     const std::int32_t before = state->TripCount;
     window.typeTrip("7", "городской", "Москва", "7:05", "9:40");
     window.errors.clear();
@@ -169,10 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(window.errors.empty() && window.messages.empty());
         const std::vector<std::uint8_t> after = fileBytes();
-        FUZZ_CHECK(after.size() == (whole + 1) * kRecordSize);
+        const std::size_t end = (whole + 1) * kRecordSize;
+        FUZZ_CHECK(after.size() == std::max(fileSize, end));
         FUZZ_CHECK(std::equal(after.begin(), after.begin() + whole * kRecordSize, data));
         const TRecordImage added = recordImage(state->TripTable[before + 1]);
         FUZZ_CHECK(std::equal(added.begin(), added.end(), after.begin() + whole * kRecordSize));
+        FUZZ_CHECK(std::equal(after.begin() + end, after.end(), data + end));
     }
     return 0;
 }

@@ -62,8 +62,14 @@ class FileCalls {
 
     // The existing file `name`, for reading and writing.
     virtual int openForUpdate(const std::string& name, NativeFile& file) = 0;
-    // `name` created, or emptied when it exists.
-    virtual int createEmpty(const std::string& name, CreateFor use, NativeFile& file) = 0;
+    // `name` created, or emptied when it exists, and `folder`: the folder whose entry names it,
+    // for syncFolder. Through a symbolic link that is the folder of the file the link leads
+    // to. The folder is found and opened before the file is touched, so nothing about it can
+    // fail once the file is emptied. `folder` is kNoFile where it needs no sync of its own, or
+    // may not be opened for one (a folder the user may write into but not list); both are
+    // kNoFile on failure. Each is closed with close().
+    virtual int createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                            NativeFile& folder) = 0;
 
     // The bytes from `offset` on, into `buffers` one after another, in one read of the system
     // where it can: until every buffer is full or the file ends. The end of the file is not a
@@ -78,9 +84,10 @@ class FileCalls {
                              std::int64_t offset) = 0;
     // Returns once the file's data is on the disk.
     virtual int sync(NativeFile file) = 0;
-    // Returns once the entry that names `name` in its folder is on the disk: a file just
+    // Returns once the entries of `folder`, from createEmpty, are on the disk: a file just
     // created is not found after a power cut until its folder has been synchronised too.
-    virtual int syncFolderOf(const std::string& name) = 0;
+    // Nothing to do for kNoFile.
+    virtual int syncFolder(NativeFile folder) = 0;
     virtual int size(NativeFile file, std::int64_t& bytes) = 0;
 
     // Locks the file's lock range (kLockRangeStart), waiting while another holder's lock

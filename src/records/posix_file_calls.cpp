@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "records/file_calls.h"
 #include "records/file_error.h"
@@ -23,13 +26,14 @@ constexpr mode_t kNewFileMode = 0666;
 class PosixFileCalls : public FileCalls {
   public:
     int openForUpdate(const std::string& name, NativeFile& file) override;
-    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override;
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                    NativeFile& folder) override;
     Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                       std::int64_t offset) override;
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
-    int syncFolderOf(const std::string& name) override;
+    int syncFolder(NativeFile folder) override;
     int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
@@ -52,13 +56,47 @@ bool folderExists(const std::string& name) {
     return ::stat(folderOf(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int openWith(const std::string& name, int flags, NativeFile& file) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) {
-        return openFailureFromErrno(errno, name);
+// The most symbolic links followed from a name to the file it leads to, as the kernel's own
+// limit.
+constexpr int kMostLinks = 40;
+
+// A name split at its last '/' into its folder ("." for a bare name) and its leaf.
+std::pair<std::string, std::string> folderAndLeaf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", name};
     }
-    file = fd;
-    return 0;
+    return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+// The folder whose entry names the file that opening `name` reaches, and in `leaf` that entry:
+// where the name ends in a symbolic link, which opening follows, the folder of the file the
+// link leads to, through any further links. Opened O_PATH, which needs no right to list the
+// folder; -1 with errno when it cannot be opened. Where a link leads nowhere it can be
+// followed (a missing folder, a loop), its own entry is given, and creating the file through
+// it fails as opening it would.
+int openFolderHolding(const std::string& name, std::string& leaf) {
+    auto [folder, entry] = folderAndLeaf(name);
+    int at = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int links = 0; at >= 0 && links < kMostLinks; ++links) {
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlinkat(at, entry.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+            break;  // no link: the entry is here
+        }
+        auto [targetFolder, targetEntry] =
+            folderAndLeaf(std::string(target.data(), static_cast<std::size_t>(length)));
+        const int next = ::openat(at, targetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) {
+            break;
+        }
+        ::close(at);
+        at = next;
+        entry = std::move(targetEntry);
+    }
+    // A name that ends in '/' names the folder itself, which no file can replace.
+    leaf = entry.empty() ? "." : entry;
+    return at;
 }
 
 // Sets or clears the lock on the lock range; F_OFD_SETLKW waits for it. Returns 0 or errno.
@@ -123,12 +161,48 @@ LockOutcome lockFailureFromErrno(int error) {
 }
 
 int PosixFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
-    return openWith(name, O_RDWR, file);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return openFailureFromErrno(errno, name);
+    }
+    file = fd;
+    return 0;
 }
 
-int PosixFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file) {
+// The file is made relative to the folder opened first, so the folder that syncFolder makes
+// durable is the one whose entry changed, whatever links the name goes through. That folder is
+// opened for its sync before the file is touched: a folder the user may write into but not
+// list cannot be (EACCES, EPERM), and the file is made without that sync, as SQLite goes on
+// without a folder it cannot open; any other failure leaves the file as it was.
+int PosixFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                                NativeFile& folder) {
+    std::string leaf;
+    int at = openFolderHolding(name, leaf);
+    if (at < 0) {
+        return openFailureFromErrno(errno, name);
+    }
+    // Opened for its sync, the folder serves to make the file in as well.
+    const int forSync = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderError = errno;
+    if (forSync >= 0) {
+        ::close(at);
+        at = forSync;
+    } else if (folderError != EACCES && folderError != EPERM) {
+        ::close(at);
+        return fileCodeFromErrno(folderError);
+    }
     const int access = use == CreateFor::ReadingAndWriting ? O_RDWR : O_WRONLY;
-    return openWith(name, access | O_CREAT | O_TRUNC, file);
+    const int fd = ::openat(at, leaf.c_str(), access | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    const int fileError = errno;
+    if (fd < 0 || forSync < 0) {
+        ::close(at);
+    }
+    if (fd < 0) {
+        return openFailureFromErrno(fileError, name);
+    }
+    file = fd;
+    folder = forSync >= 0 ? forSync : kNoFile;
+    return 0;
 }
 
 // One preadv fills the buffers in order. A file on a disk gives at once every byte it has up
@@ -191,20 +265,14 @@ int PosixFileCalls::sync(NativeFile file) {
     return 0;
 }
 
-// fsync of the folder itself makes its entries, the new file's name among them, durable.
-int PosixFileCalls::syncFolderOf(const std::string& name) {
-    const int fd = ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+// fsync of the folder itself makes its entries, the new file's name among them, durable. A
+// folder that cannot be synchronised (EINVAL: some shares and special file systems) is treated
+// as a file of that kind is by sync.
+int PosixFileCalls::syncFolder(NativeFile folder) {
+    if (folder != kNoFile && ::fsync(descriptor(folder)) != 0 && errno != EINVAL) {
         return fileCodeFromErrno(errno);
     }
-    // A folder that cannot be synchronised (EINVAL: some shares and special file systems) is
-    // treated as a file of that kind is by sync.
-    int failure = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        failure = fileCodeFromErrno(errno);
-    }
-    ::close(fd);
-    return failure;
+    return 0;
 }
 
 int PosixFileCalls::size(NativeFile file, std::int64_t& bytes) {

@@ -31,21 +31,26 @@ class RecordsFile {
 
     bool isOpen() const { return file_.isOpen(); }
 
-    // Writes the record after the last whole record of the file as it stands now, so a partial
-    // tail is replaced and records another desk appended meanwhile are kept. Returns once the
-    // bytes are on the disk. No file: code 5; the file deleted, or another renamed over it,
-    // since it was opened: code 2; fewer than 780 bytes written: code 101.
+    // Writes the record after the last whole record of the file as it stands now that is not
+    // all zeros, so a partial tail, or whole records of zeros at the end, are replaced and
+    // records another desk appended meanwhile are kept. Returns once the bytes are on the
+    // disk. No file: code 5; the file deleted, or another renamed over it, since it was
+    // opened: code 2; fewer than 780 bytes written: code 101.
     void append(const TTripRecord& trip);
 
     // Reads whole records from the position into slots TripCount + 1 onwards, until the file
     // ends or the table is full, in one read straight into the slots; a partial record at the
-    // file's end is left alone. A failing read keeps the slots filled whole before it. Returns
-    // true when the file holds more whole records than the table took. No file: code 103.
+    // file's end, and whole records of zeros before it there, are left alone. A failing read
+    // keeps the slots filled whole before it. Returns true when the file holds more whole
+    // records than the table took. No file: code 103.
     bool load(TTripTable& table, std::int32_t& tripCount);
 
   private:
     void openWith(const std::string& name, bool create);
     std::int64_t wholeRecords();
+    // Of the file's first `whole` records, those up to the last one that is not all zeros. A
+    // run of zeros longer than interrupted adds leave (kMostZeroRecordsAtTheEnd) is kept.
+    std::int64_t withoutZeroTail(std::int64_t whole);
 
     FileCalls& calls_;
     FileHandle file_;

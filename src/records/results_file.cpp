@@ -8,8 +8,10 @@ namespace busdesk {
 void writeResultsFile(const std::string& name, const std::vector<std::string>& lines,
                       FileCalls& calls) {
     NativeFile opened = kNoFile;
-    throwIfFailed(calls.createEmpty(name, CreateFor::Writing, opened));
+    NativeFile openedFolder = kNoFile;
+    throwIfFailed(calls.createEmpty(name, CreateFor::Writing, opened, openedFolder));
     FileHandle file(calls, opened);
+    const FileHandle folder(calls, openedFolder);
 
     std::string text;
     for (const std::string& line : lines) {
@@ -18,7 +20,7 @@ void writeResultsFile(const std::string& name, const std::vector<std::string>& l
     throwIfFailed(calls.writeAt(file.native(), text.data(), text.size(), 0).failure);
     throwIfFailed(calls.sync(file.native()));
     throwIfFailed(file.close());
-    throwIfFailed(calls.syncFolderOf(name));  // the file's name, as well as its bytes
+    throwIfFailed(calls.syncFolder(folder.native()));  // the file's name, as well as its bytes
 }
 
 }  // namespace busdesk

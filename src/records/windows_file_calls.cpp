@@ -24,13 +24,14 @@ namespace {
 class WindowsFileCalls : public FileCalls {
   public:
     int openForUpdate(const std::string& name, NativeFile& file) override;
-    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override;
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                    NativeFile& folder) override;
     Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                       std::int64_t offset) override;
     Transfer writeAt(NativeFile file, const void* buffer, std::size_t count,
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
-    int syncFolderOf(const std::string& name) override;
+    int syncFolder(NativeFile folder) override;
     int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
@@ -127,7 +128,11 @@ int WindowsFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
     return openWith(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
 }
 
-int WindowsFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file) {
+// No folder is opened: the new file's own flush keeps its entry (see syncFolder), so nothing
+// about the folder is left to fail once the file is emptied.
+int WindowsFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                                  NativeFile& folder) {
+    folder = kNoFile;
     const DWORD access =
         use == CreateFor::ReadingAndWriting ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     return openWith(name, access, CREATE_ALWAYS, file);
@@ -195,14 +200,16 @@ int WindowsFileCalls::sync(NativeFile file) {
 
 // Nothing is left to do once the new file itself has been flushed, as Create and Save do
 // before they ask for this. NTFS writes every change to a folder's entries into its journal,
-// and FlushFileBuffers on a file of it commits the journal up to that moment, so the new
-// entry comes back after a power cut with the file. FAT and exFAT write a file's entry with
-// the file when it is flushed. A folder itself can be flushed only through a handle opened
-// for writing the folder (GENERIC_WRITE with FILE_FLAG_BACKUP_SEMANTICS), which an ordinary
-// user may not have even where creating files is allowed: asking for it would make Create
-// fail in folders where it works today, for no entry that the file's flush has not already
-// kept.
-int WindowsFileCalls::syncFolderOf(const std::string& /*name*/) {
+// and FlushFileBuffers on a file of it commits the journal of the file's own volume up to that
+// moment, so the new entry comes back after a power cut with the file, in whatever folder it
+// was made: where the name goes through a symbolic link or a junction, that is the folder the
+// link leads to, which the flush covers as it covers any other. FAT and exFAT write a file's
+// entry with the file when it is flushed. A folder itself can be flushed only through a
+// handle opened for writing the folder (GENERIC_WRITE with FILE_FLAG_BACKUP_SEMANTICS), which
+// an ordinary user may not have even where creating files is allowed: asking for it would
+// make Create fail in folders where it works today, for no entry that the file's flush has not
+// already kept.
+int WindowsFileCalls::syncFolder(NativeFile /*folder*/) {
     return 0;
 }
 

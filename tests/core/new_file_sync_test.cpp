@@ -1,10 +1,12 @@
 // Create and Save report success only once the new file is on the disk under its name: its own
 // sync and its folder's are asked for, and either one failing is the command's failure, with
-// its text in the error box, and no records file current after a failed Create.
+// its text in the error box, and no records file current after a failed Create. (A folder that
+// may not be opened for its sync is no failure: the file calls give none to sync.)
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 
 #include "../support/command_fixture.h"
@@ -47,7 +49,7 @@ TEST_F(NewFileSync, CreateAndSaveSyncTheNewFileAndItsFolder) {
     desk.create(name);
     save(dir.file("results.txt"));
     EXPECT_THAT(desk.window.errors, IsEmpty());
-    EXPECT_THAT(calls.foldersSynced, ElementsAre(name, dir.file("results.txt")));
+    EXPECT_EQ(calls.foldersSynced, 2);
 }
 
 class NewFileSyncFaults : public NewFileSync, public ::testing::WithParamInterface<SyncFault> {};
@@ -70,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, NewFileSyncFaults,
     ::testing::Values(SyncFault{"CreateFileSync", Command::Create, false, 1234, "I/O error 1234."},
                       SyncFault{"CreateFolderSync", Command::Create, true, 1234, "I/O error 1234."},
-                      SyncFault{"CreateFolderSyncDenied", Command::Create, true,
-                                file_code::kAccessDenied, "File access denied."},
+                      SyncFault{"CreateFolderSyncIoError", Command::Create, true,
+                                file_code::kSystemErrorBase + EIO, "I/O error 1005."},
                       SyncFault{"SaveFileSync", Command::Save, false, file_code::kDiskFull,
                                 "Disk full."},
                       SyncFault{"SaveFolderSync", Command::Save, true, 1234, "I/O error 1234."}),

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/failing_calls.h"
 #include "../support/forwarding_calls.h"
@@ -97,6 +100,83 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"ThreeIntoRoomForTwo", 3, 0, 98, 2, true},
                       LoadCase{"OneIntoAFullTable", 1, 0, 100, 0, true},
                       LoadCase{"ATornTailIntoAFullTable", 0, 779, 100, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file laid out record by record: 'T' the next numbered trip (1, 2, ...), '0' a record of
+// zeros, 'A' the trip the test adds; then `tail` stray bytes.
+std::vector<std::uint8_t> laidOut(const std::string& records, std::size_t tail = 0) {
+    std::vector<std::uint8_t> bytes;
+    int trip = 0;
+    for (const char record : records) {
+        const TRecordImage image = record == '0'   ? TRecordImage{}
+                                   : record == 'A' ? recordImage(numberedTrip(999))
+                                                   : recordImage(numberedTrip(++trip));
+        bytes.insert(bytes.end(), image.begin(), image.end());
+    }
+    bytes.insert(bytes.end(), tail, 0x5A);
+    return bytes;
+}
+
+// Whole records of zeros at the end are what an add left that the power went in the middle
+// of, on a file system that kept the file's size without its bytes: the load leaves them out
+// and the add writes over them. Zeros with trips after them load as they are.
+struct ZeroRecordsCase {
+    const char* name;
+    std::string records;  // as laidOut takes them
+    std::size_t tail;
+    std::string loaded;  // the records loaded, as laidOut names them
+    bool moreThanFits;
+    std::string afterAdd;  // the file after one add, with the same tail unless the add covered it
+    std::size_t tailAfterAdd;
+
+    friend std::ostream& operator<<(std::ostream& out, const ZeroRecordsCase& c) {
+        return out << c.name;
+    }
+};
+
+class RecordsFileZeroRecords : public RecordsFileTest,
+                               public ::testing::WithParamInterface<ZeroRecordsCase> {};
+
+TEST_P(RecordsFileZeroRecords, LoadLeavesOutZerosAtTheEndAndAddWritesOverThem) {
+    const ZeroRecordsCase& c = GetParam();
+    writeBytes(name, laidOut(c.records, c.tail));
+
+    RecordsFile file;
+    file.open(name);
+    EXPECT_EQ(file.load(table, tripCount), c.moreThanFits);
+    const std::vector<std::uint8_t> loaded = laidOut(c.loaded);
+    ASSERT_EQ(static_cast<std::size_t>(tripCount) * kRecordSize, loaded.size());
+    for (int slot = 1; slot <= tripCount; ++slot) {
+        const TRecordImage image = recordImage(table[slot]);
+        EXPECT_TRUE(std::equal(image.begin(), image.end(),
+                               loaded.begin() + static_cast<std::ptrdiff_t>(slot - 1) * 780))
+            << "slot " << slot;
+    }
+    if (tripCount < kTripSlots) {
+        file.append(numberedTrip(999));
+        EXPECT_EQ(readBytes(name), laidOut(c.afterAdd, c.tailAfterAdd));
+    }
+}
+
+const std::string kHundredTrips(100, 'T');
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RecordsFileZeroRecords,
+    ::testing::Values(
+        ZeroRecordsCase{"OneAtTheEnd", "TTT0", 0, "TTT", false, "TTTA", 0},
+        ZeroRecordsCase{"TwoAtTheEnd", "TT00", 0, "TT", false, "TTA0", 0},
+        ZeroRecordsCase{"Only", "00", 0, "", false, "A0", 0},
+        ZeroRecordsCase{"AtTheEndBeforeATornTail", "TT0", 300, "TT", false, "TTA", 300},
+        ZeroRecordsCase{"InsideLoadAsTheyAre", "T0T", 0, "T0T", false, "T0TA", 0},
+        ZeroRecordsCase{"InsideAndAtTheEnd", "0T00", 0, "0T", false, "0TA0", 0},
+        ZeroRecordsCase{"AfterAFullTable", kHundredTrips + "0", 0, kHundredTrips, false, "", 0},
+        ZeroRecordsCase{"AfterAFullTableThenATrip", kHundredTrips + "0T", 0, kHundredTrips, true,
+                        "", 0},
+        ZeroRecordsCase{"FillingTheTableAndMore", std::string(98, 'T') + "000", 0,
+                        std::string(98, 'T'), false, std::string(98, 'T') + "A00", 0},
+        // More than interrupted adds leave: the file's own zeros, loaded as they are.
+        ZeroRecordsCase{"LongerRunThanAddsLeave", std::string("T").append(101, '0'), 0,
+                        std::string("T").append(99, '0'), true, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read that the device stops part of the way: the records that arrived whole stay loaded,

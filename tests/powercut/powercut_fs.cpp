@@ -7,22 +7,30 @@
 //   folder). A file whose bytes were synchronised but whose name was not is lost at a cut, as
 //   a disk with a strict journal would lose it.
 // Writing "cut" to the file .powercut at the mount's root is the power cut: everything not
-// synchronised is thrown away, and from then on the mount serves what the disk held. "cut N"
-// is a cut that, as a disk's cache may, had written part of each file's pending writes before
-// the power went: a prefix, chosen at random from seed N, ending at a sector boundary.
+// synchronised is thrown away, and from then on the mount serves what the disk held. Two other
+// cuts keep part of it, as disks and file systems may:
+// - "cut N": the disk's cache had written part of each file's pending writes before the power
+//   went: a prefix, chosen at random from seed N, ending at a sector boundary;
+// - "cut zeros": each file keeps the size its pending writes gave it, but none of their bytes,
+//   which read as zeros, as on a file system that journals sizes but not data (NTFS, XFS).
 //
-// Folders themselves are made and removed on the disk at once. Locks are the kernel's own on
-// this machine: the program asks for none of FUSE's lock operations, so the kernel keeps POSIX,
-// open file description and flock locks for the mount as it does for a local disk.
+// Folders themselves are made and removed on the disk at once, and modes are changed there at
+// once, so that the kernel checks the programs' rights (default_permissions) against what the
+// disk holds. Locks are the kernel's own on this machine: the program asks for none of FUSE's
+// lock operations, so the kernel keeps POSIX, open file description and flock locks for the
+// mount as it does for a local disk.
 //
 // It runs single-threaded: each request, a cut too, happens whole between two others. When
-// the environment names POWERCUT_READY_FD, "ready\n" is written there once the mount works.
+// the environment names POWERCUT_READY_FD, "ready\n" is written there once the mount works;
+// when it names POWERCUT_PARENT, the file system dies with that process, its parent.
 
 #define FUSE_USE_VERSION 35
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -180,13 +188,18 @@ void startFromDisk() {
     scan("/");
 }
 
-int applyWrite(int fd, const PendingWrite& write, std::size_t length) {
+// What of a pending write reaches the disk: its bytes, or only the size it gave the file.
+enum class Bytes { Written, Zeros };
+
+int applyWrite(int fd, const PendingWrite& write, std::size_t length, Bytes bytes) {
     if (write.truncateTo >= 0) {
         return ::ftruncate(fd, write.truncateTo) == 0 ? 0 : -errno;
     }
+    const std::string zeros = bytes == Bytes::Zeros ? std::string(length, '\0') : std::string();
+    const char* source = bytes == Bytes::Zeros ? zeros.data() : write.bytes.data();
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::pwrite(fd, write.bytes.data() + done, length - done,
+        const ssize_t n = ::pwrite(fd, source + done, length - done,
                                    static_cast<off_t>(write.offset) + static_cast<off_t>(done));
         if (n <= 0) {
             return n < 0 ? -errno : -EIO;
@@ -197,8 +210,9 @@ int applyWrite(int fd, const PendingWrite& write, std::size_t length) {
 }
 
 // Writes the first `count` pending writes to the disk, the last of them only up to `lastBytes`
-// (all of it when npos).
-int writeBack(Node& node, std::size_t count, std::size_t lastBytes = std::string::npos) {
+// (all of it when npos), or, with Bytes::Zeros, zeros in place of every byte.
+int writeBack(Node& node, std::size_t count, std::size_t lastBytes = std::string::npos,
+              Bytes bytes = Bytes::Written) {
     const int fd = ::open(inodePath(node).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         return -errno;
@@ -208,7 +222,7 @@ int writeBack(Node& node, std::size_t count, std::size_t lastBytes = std::string
         const PendingWrite& write = node.pending[i];
         const std::size_t length =
             i + 1 == count ? std::min(lastBytes, write.bytes.size()) : write.bytes.size();
-        result = applyWrite(fd, write, length);
+        result = applyWrite(fd, write, length, bytes);
     }
     if (result == 0 && ::fsync(fd) != 0) {
         result = -errno;
@@ -248,10 +262,17 @@ bool touches(const PendingName& change, const std::string& folder) {
            (change.kind == PendingName::Kind::Rename && parentOf(change.to) == folder);
 }
 
-// The power cut: a seed lets each file's pending writes reach the disk in part.
+// The power cut: with "zeros" each file keeps its new size without the bytes, and a seed lets
+// each file's pending writes reach the disk in part.
 void cut(const std::string& command) {
     State& s = state();
-    if (command.size() > 4) {
+    if (command == "cut zeros") {
+        for (auto& [path, node] : s.visible) {
+            if (!node->pending.empty()) {
+                writeBack(*node, node->pending.size(), std::string::npos, Bytes::Zeros);
+            }
+        }
+    } else if (command.size() > 4) {
         std::mt19937_64 random(std::strtoull(command.c_str() + 4, nullptr, 10));
         for (auto& [path, node] : s.visible) {
             if (node->pending.empty()) {
@@ -305,15 +326,29 @@ std::shared_ptr<Node> nodeFor(const char* path, const fuse_file_info* fi, int& e
     return nullptr;
 }
 
+// The file's size as the programs see it; its mode and owner as its inode on the disk has them.
 void fileStat(const Node& node, struct stat* info) {
+    struct stat inode {};
+    if (::stat(inodePath(node).c_str(), &inode) != 0) {
+        inode.st_mode = 0644;
+        inode.st_uid = ::getuid();
+        inode.st_gid = ::getgid();
+    }
     *info = {};
-    info->st_mode = S_IFREG | 0644;
+    info->st_mode = S_IFREG | (inode.st_mode & 07777);
     info->st_nlink = static_cast<nlink_t>(node.names);
     info->st_size = static_cast<off_t>(node.data.size());
     info->st_blksize = 4096;
     info->st_blocks = (info->st_size + 511) / 512;
-    info->st_uid = ::getuid();
-    info->st_gid = ::getgid();
+    info->st_uid = inode.st_uid;
+    info->st_gid = inode.st_gid;
+}
+
+// What the program that asked for `name` (a file's inode, or a folder) to be made owns it,
+// as on a disk of its own.
+int ownByCaller(const std::string& name) {
+    const fuse_context* caller = ::fuse_get_context();
+    return ::lchown(name.c_str(), caller->uid, caller->gid) == 0 ? 0 : -errno;
 }
 
 int opGetattr(const char* path, struct stat* info, fuse_file_info* fi) {
@@ -379,7 +414,7 @@ int opReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t /*offs
 }
 
 int opMkdir(const char* path, mode_t mode) {
-    return ::mkdir(onDisk(path).c_str(), mode) == 0 ? 0 : -errno;
+    return ::mkdir(onDisk(path).c_str(), mode) == 0 ? ownByCaller(onDisk(path)) : -errno;
 }
 
 int opRmdir(const char* path) {
@@ -437,6 +472,9 @@ int opCreate(const char* path, mode_t mode, fuse_file_info* fi) {
         return -errno;
     }
     ::close(fd);
+    if (const int error = ownByCaller(inodePath(*node)); error != 0) {
+        return error;
+    }
     node->names = 1;
     s.visible[path] = node;
     s.pendingNames.push_back({PendingName::Kind::Link, path, {}, node});
@@ -579,8 +617,15 @@ int opIgnored(const char* /*path*/, fuse_file_info* /*fi*/) {
     return 0;
 }
 
-int opChmod(const char* /*path*/, mode_t /*mode*/, fuse_file_info* /*fi*/) {
-    return 0;
+int opChmod(const char* path, mode_t mode, fuse_file_info* fi) {
+    int error = 0;
+    if (auto node = nodeFor(path, fi, error)) {
+        return ::chmod(inodePath(*node).c_str(), mode & 07777) == 0 ? 0 : -errno;
+    }
+    if (error == -ENOENT && path != nullptr) {
+        return ::chmod(onDisk(path).c_str(), mode & 07777) == 0 ? 0 : -errno;
+    }
+    return error;
 }
 
 int opUtimens(const char* /*path*/, const struct timespec /*times*/[2], fuse_file_info* /*fi*/) {
@@ -607,6 +652,12 @@ void* opInit(fuse_conn_info* /*connection*/, fuse_config* config) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const char* parent = std::getenv("POWERCUT_PARENT")) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != static_cast<pid_t>(std::atoi(parent))) {
+            return 1;  // the parent died before the signal was asked for
+        }
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT [fuse options]\n", argv[0]);
         return 2;

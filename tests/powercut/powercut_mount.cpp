@@ -3,15 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace busdesk::support {
 
@@ -19,6 +21,9 @@ namespace {
 
 // Long enough for a loaded machine to mount; only a broken mount waits this long.
 constexpr int kMountTimeoutMs = 60000;
+
+// Where the file system finds the pipe on which it tells that the mount stands.
+constexpr int kReadyFd = 3;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -73,23 +78,42 @@ PowerCutMount::PowerCutMount()
     if (::pipe2(ready, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    const pid_t parent = ::getpid();
-    server_ = ::fork();
-    if (server_ == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(1);
-        }
-        ::dup2(ready[1], 3);  // dup2 leaves the copy open across exec
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::setenv("POWERCUT_READY_FD", "3", 1);
-        ::execl(BUSDESK_POWERCUT_FS, BUSDESK_POWERCUT_FS, backing_.c_str(), mountPoint_.c_str(),
-                "-o", "auto_unmount,fsname=powercut", static_cast<char*>(nullptr));
-        ::_exit(127);
+    // The pipe's end is descriptor 3 in the file system, the only one it inherits beside the
+    // log; a dup2 onto itself clears close-on-exec too (glibc, Austin Group issue 411).
+    // posix_spawn runs nothing of this program's own between the fork and the exec.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    std::vector<std::string> settings = {"POWERCUT_READY_FD=" + std::to_string(kReadyFd),
+                                         "POWERCUT_PARENT=" + std::to_string(::getpid())};
+    for (char** setting = environ; *setting != nullptr; ++setting) {
+        settings.emplace_back(*setting);
     }
+    std::vector<char*> environment;
+    for (std::string& setting : settings) {
+        environment.push_back(setting.data());
+    }
+    environment.push_back(nullptr);
+    std::string program = BUSDESK_POWERCUT_FS;
+    std::string options = "auto_unmount,allow_other,default_permissions,fsname=powercut";
+    std::string dashO = "-o";
+    char* arguments[] = {program.data(), backing_.data(), mountPoint_.data(),
+                         dashO.data(),   options.data(),  nullptr};
+
+    const int spawned =
+        ::posix_spawn(&server_, program.c_str(), &actions, nullptr, arguments, environment.data());
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
+    if (spawned != 0) {
+        server_ = -1;
+        ::close(ready[0]);
+        failure_ = "powercut_fs did not start: " + std::string(std::strerror(spawned));
+        return;
+    }
     pollfd waiting{ready[0], POLLIN, 0};
     char said[8] = {};
     const bool mounted = ::poll(&waiting, 1, kMountTimeoutMs) == 1 &&
@@ -127,7 +151,14 @@ std::string PowerCutMount::onDisk(const std::string& leaf) const {
 }
 
 void PowerCutMount::cut(std::optional<unsigned> seed) {
-    const std::string command = seed ? "cut " + std::to_string(*seed) + "\n" : "cut\n";
+    tell(seed ? "cut " + std::to_string(*seed) + "\n" : "cut\n");
+}
+
+void PowerCutMount::cutKeepingSizes() {
+    tell("cut zeros\n");
+}
+
+void PowerCutMount::tell(const std::string& command) {
     const int fd = ::open(file(".powercut").c_str(), O_WRONLY | O_CLOEXEC);
     const bool done = fd >= 0 && ::write(fd, command.data(), command.size()) ==
                                      static_cast<ssize_t>(command.size());

@@ -11,9 +11,10 @@ namespace busdesk::support {
 
 // The power-cut file system (powercut_fs) mounted over a fresh backing folder, for one test.
 // Files written through the mount stay in the file system's memory until synchronised; cut()
-// is the power cut. The mount goes when the object does, whatever the test came to, and with
-// the test's process should that die first: the file system dies with its parent, and FUSE's
-// auto_unmount then takes the mount down.
+// is the power cut. Every user may reach the mount, and the kernel checks their rights against
+// the modes of its files and folders, as on a disk. The mount goes when the object does, whatever
+// the test came to, and with the test's process should that die first: the file system dies with
+// its parent, and FUSE's auto_unmount then takes the mount down.
 class PowerCutMount {
   public:
     // Why no power-cut file system can be mounted here, or "" when one can.
@@ -36,9 +37,13 @@ class PowerCutMount {
     // The power cut: everything not synchronised is gone. With a seed, each file's pending
     // writes had reached the disk in part, up to a sector boundary.
     void cut(std::optional<unsigned> seed = std::nullopt);
+    // The power cut of a file system that journals sizes but not data (NTFS, XFS): each file
+    // keeps the size its writes gave it, and the bytes not synchronised read as zeros.
+    void cutKeepingSizes();
 
   private:
     void unmount();
+    void tell(const std::string& command);  // to the file system's control file
 
     TempDir dir_;
     std::string backing_;

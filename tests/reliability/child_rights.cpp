@@ -72,4 +72,19 @@ std::string useUpFileDescriptors() {
     return "";
 }
 
+std::string leaveFileDescriptors(int count) {
+    // A descriptor is had below the limit only: the lowest free one is where it starts.
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (lowestFree < 0) {
+        return failed("opening /dev/null");
+    }
+    ::close(lowestFree);
+    const auto most = static_cast<rlim_t>(lowestFree + count);
+    const rlimit limit{most, most};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return failed("lowering RLIMIT_NOFILE");
+    }
+    return "";
+}
+
 }  // namespace busdesk::support

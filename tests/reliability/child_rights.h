@@ -26,4 +26,7 @@ std::string dropRootRights();
 // No new file descriptor can be had any more.
 std::string useUpFileDescriptors();
 
+// `count` new file descriptors can be had, and no more, while those open now stay open.
+std::string leaveFileDescriptors(int count);
+
 }  // namespace busdesk::support

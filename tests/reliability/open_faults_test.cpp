@@ -1,5 +1,6 @@
 // Files that cannot be opened, made so for real: a folder, a missing folder, a read-only file
-// (by its permissions and by a read-only mount) and a process with no descriptor left. The
+// (by its permissions and by a read-only mount) and a process with no descriptor left, or one
+// too few. The
 // user sees the failure's text in the error box; the table, and every file, stay as they were.
 
 #include <gmock/gmock.h>
@@ -23,7 +24,7 @@ using support::writeBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-enum class Fault { None, NoRootRights, ReadOnlyMount, NoFreeDescriptor };
+enum class Fault { None, NoRootRights, ReadOnlyMount, NoFreeDescriptor, OneFreeDescriptor };
 enum class Command { Open, Create, Save };
 
 struct OpenFaultCase {
@@ -79,6 +80,9 @@ class OpenFaultTest : public support::CommandTest,
                 return support::remountReadOnly(dir.file("mounted"));
             case Fault::NoFreeDescriptor:
                 return support::useUpFileDescriptors();
+            case Fault::OneFreeDescriptor:
+                // Create closes the current records file first, which frees the one.
+                return support::leaveFileDescriptors(0);
         }
         return "unknown fault";
     }
@@ -177,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFaultCase{"NoDescriptorToCreate", Fault::NoFreeDescriptor, Command::Create, "new.dat",
                       kTooMany, kTooManyBox},
         OpenFaultCase{"NoDescriptorToSave", Fault::NoFreeDescriptor, Command::Save, "results.txt",
-                      kTooMany, kTooManyBox}),
+                      kTooMany, kTooManyBox},
+        // One for the folder, none for its sync: the file is left as it was, not emptied.
+        OpenFaultCase{"OneDescriptorToCreateOver", Fault::OneFreeDescriptor, Command::Create,
+                      "trips.dat", kTooMany, kTooManyBox}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

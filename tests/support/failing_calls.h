@@ -23,7 +23,7 @@ class FailingCalls : public ForwardingCalls {
     bool readFailsLater = false;  // the read that meets readLimit ends short, the next one fails
     std::optional<int> syncFailure;
     std::optional<int> folderSyncFailure;
-    std::vector<std::string> foldersSynced;  // the names whose folder sync was asked for
+    int foldersSynced = 0;                   // the folder syncs asked for
     std::optional<LockOutcome> lockOutcome;  // in place of every lock call's own
     std::vector<LockKind> locksTaken;
     int unlocks = 0;
@@ -31,8 +31,9 @@ class FailingCalls : public ForwardingCalls {
     int openForUpdate(const std::string& name, NativeFile& file) override {
         return openFailure ? *openFailure : real.openForUpdate(name, file);
     }
-    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override {
-        return openFailure ? *openFailure : real.createEmpty(name, use, file);
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                    NativeFile& folder) override {
+        return openFailure ? *openFailure : real.createEmpty(name, use, file, folder);
     }
     Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                       std::int64_t offset) override {
@@ -72,9 +73,9 @@ class FailingCalls : public ForwardingCalls {
         return written;
     }
     int sync(NativeFile file) override { return syncFailure ? *syncFailure : real.sync(file); }
-    int syncFolderOf(const std::string& name) override {
-        foldersSynced.push_back(name);
-        return folderSyncFailure ? *folderSyncFailure : real.syncFolderOf(name);
+    int syncFolder(NativeFile folder) override {
+        ++foldersSynced;
+        return folderSyncFailure ? *folderSyncFailure : real.syncFolder(folder);
     }
     LockOutcome lock(NativeFile file, LockKind kind) override {
         if (lockOutcome) {

@@ -10,8 +10,9 @@ class ForwardingCalls : public FileCalls {
     int openForUpdate(const std::string& name, NativeFile& file) override {
         return real.openForUpdate(name, file);
     }
-    int createEmpty(const std::string& name, CreateFor use, NativeFile& file) override {
-        return real.createEmpty(name, use, file);
+    int createEmpty(const std::string& name, CreateFor use, NativeFile& file,
+                    NativeFile& folder) override {
+        return real.createEmpty(name, use, file, folder);
     }
     Transfer readUpTo(NativeFile file, std::span<const ReadBuffer> buffers,
                       std::int64_t offset) override {
@@ -22,7 +23,7 @@ class ForwardingCalls : public FileCalls {
         return real.writeAt(file, buffer, count, offset);
     }
     int sync(NativeFile file) override { return real.sync(file); }
-    int syncFolderOf(const std::string& name) override { return real.syncFolderOf(name); }
+    int syncFolder(NativeFile folder) override { return real.syncFolder(folder); }
     int size(NativeFile file, std::int64_t& bytes) override { return real.size(file, bytes); }
     LockOutcome lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
     int unlock(NativeFile file) override { return real.unlock(file); }
