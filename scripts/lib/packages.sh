@@ -81,7 +81,8 @@ SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 # What the Windows builds and their tests under Wine need: mingw-w64 with posix threads for
 # 64-bit and 32-bit Windows and their objdump (the checks of the programs as files), GoogleTest's
-# sources to build with it, Wine, Xvfb for the Windows window's tests, nsis for the installer,
+# sources to build with it, Wine, Xvfb for the Windows window's tests and xwininfo to see the
+# installed program's window, nsis for the installer,
 # wixl, msibuild and msiinfo for the MSI; for the Russian desk the window's tests also run on,
 # Windows' own fonts and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
@@ -89,7 +90,7 @@ WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     googletest
-    wine64 xvfb xauth
+    wine64 xvfb xauth x11-utils
     nsis wixl msitools
     fonts-wine locales
 )
