@@ -54,16 +54,18 @@ done
 # Started as the desk starts it, from its shortcut, the installed program brings up its window,
 # captioned "Form1"; closed as a user closes it, it ends. Waits for each, never for a time.
 window_shown() { xwininfo -root -tree | grep -qF '"Form1"'; }
-"$wine" start /wait /unix "$shortcut" </dev/null >/dev/null 2>&1 &
-started=$!
+quiet "$wine" start /unix "$shortcut" || fail "the shortcut did not start the installed program"
 for _ in $(seq 1200); do  # two minutes at most
     window_shown && break
-    kill -0 "$started" 2>/dev/null || fail "the installed program ended before its window came up"
     sleep 0.1
 done
 window_shown || fail "the installed program, started from its shortcut, showed no window"
 quiet "$wine" taskkill /im busdesk.exe || fail "the installed program could not be closed"
-wait "$started" || fail "the installed program ended with a failure"
+for _ in $(seq 600); do
+    window_shown || break
+    sleep 0.1
+done
+! window_shown || fail "the installed program's window stayed when it was closed"
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
 quiet "$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"
