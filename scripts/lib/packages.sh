@@ -85,15 +85,16 @@ SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 # What the Windows builds and their tests under Wine need: git and dpkg-dev for the date of what
 # they make (cmake/SourceDate.cmake); mingw-w64 with posix threads for 64-bit and 32-bit Windows
 # and their objdump (the checks of the programs as files), GoogleTest's sources to build with it,
-# Wine, Xvfb for the Windows window's tests, nsis for the installer, wixl, msibuild and msiinfo
-# for the MSI, pandoc for the operator's guide every package carries; for the Russian desk the
-# window's tests also run on, Windows' own fonts and the locales to make ru_RU.UTF-8 from.
+# Wine, Xvfb for the Windows window's tests and xwininfo to see the installed program's window,
+# nsis for the installer, wixl, msibuild and msiinfo for the MSI, pandoc for the operator's guide
+# every package carries; for the Russian desk the window's tests also run on, Windows' own fonts
+# and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
     cmake make git dpkg-dev pandoc
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     googletest
-    wine64 xvfb xauth
+    wine64 xvfb xauth x11-utils
     nsis wixl msitools
     fonts-wine locales
 )
@@ -106,6 +107,10 @@ WINDOWS_PACKAGES+=(icoutils libxml2-utils)
 # here for the window's tests to run on the same driver as on a desktop.
 WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
     libxfixes3 libxxf86vm1)
+
+# What ./scripts/test-windows32 needs to make its emulated PC (debootstrap, mkfs.ext4 of
+# e2fsprogs) and to run it (qemu).
+EMULATED_PC_PACKAGES=(debootstrap e2fsprogs qemu-system-x86)
 
 # What ./scripts/lint needs: clang's formatter and clang-tidy, and the headers of both builds.
 LINT_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" clang-format clang-tidy)

@@ -7,8 +7,9 @@
 # Windows' own fonts from fonts-wine (MS Sans Serif, Marlett, Tahoma...), where the Windows
 # window's tests run once more.
 # Usage: source it (BUSDESK_WINDOWS_BUILD may name the build folder, build-windows/ of the
-# current folder by default), then: use_wine_prefix [ru]; boot_wine_prefix; keep_wineserver; ...
-WINE=/usr/lib/wine/wine64
+# current folder by default, and BUSDESK_WINE the Wine loader, the 64-bit one by default; the
+# 32-bit build's is /usr/lib/wine/wine), then: use_wine_prefix [ru]; boot_wine_prefix; ...
+WINE=${BUSDESK_WINE:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 BUSDESK_WINDOWS_BUILD=${BUSDESK_WINDOWS_BUILD:-$PWD/build-windows}
 # Quiet, and without Mono and Gecko: Wine would otherwise offer to install them and wait for an

@@ -6,11 +6,11 @@
 # installed programs; the same version's MSI built again is the same product, and installing it
 # leaves one entry; a newer MSI of the same upgrade code replaces it in place, again one entry;
 # `msiexec /x ... /qn` takes all of it away again.
-# Arguments: the build folder, Wine, the program's version. Skipped (77) when the MSI was not
-# built.
+# Arguments: the build folder, Wine, the program's version, the MSI's architecture (x64, x86).
+# Skipped (77) when the MSI was not built.
 set -eu
-build=$1 wine=$2 version=$3
-msi="$build/busdesk-$version-x64.msi"
+build=$1 wine=$2 version=$3 arch=$4
+msi="$build/busdesk-$version-$arch.msi"
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -2,16 +2,16 @@
 # What reaches a desk: busdesk.exe carries its manifest (the system's current controls,
 # per-monitor dpi), icon and version; the zip holds it with its licence, notices and the
 # operator's guide alone; busdesk-setup.exe is a 32-bit program, which starts on every desk; and
-# its script, made into an x86-64 installer that Wine here can run, installs the 64-bit program,
-# its licence, notices and guide under Program Files with its Start menu shortcuts (the program's,
-# which starts it in its install folder, never in a user's Documents, and the guide's,
-# "Руководство оператора") and uninstaller, and its uninstaller takes all of that away again.
-# Arguments: the build folder, Wine, objdump, windres, cmake. Skipped (77) when the installer was
-# not built.
+# the installer the test runs (the shipped one on 32-bit Wine; on 64-bit Wine its script made
+# into an x86-64 installer, as Wine here cannot run 32-bit programs) installs this build's
+# program, its licence, notices and guide under Program Files with its Start menu shortcuts (the
+# program's, which starts it in its install folder, never in a user's Documents, and the
+# guide's, "Руководство оператора") and uninstaller; the program's shortcut starts the installed
+# program, whose window comes up; and its uninstaller takes all of that away again.
+# Arguments: the build folder, Wine, objdump, windres, cmake, the shipped installer, the installer
+# to run, the zip's architecture. Skipped (77) when the installer was not built.
 set -eu
-build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5
-setup="$build/busdesk-setup.exe"
-setup_for_tests="$build/packaging/busdesk-setup-x86_64.exe"
+build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5 setup=$6 setup_for_tests=$7 zip_arch=$8
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -28,7 +28,7 @@ has 'VALUE "FileVersion", "' "its version"
 "$objdump" -f "$setup" | grep -q 'file format pei-i386$' ||
     fail "busdesk-setup.exe is not a 32-bit program"
 
-zip=$(ls "$build"/busdesk-*-windows-x86_64.zip)
+zip=$(ls "$build"/busdesk-*-windows-"$zip_arch".zip)
 [ "$("$cmake" -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt busdesk.exe guide.html mingw-w64-notices.txt " ] ||
     fail "$zip holds other than busdesk.exe, LICENSE.txt, mingw-w64-notices.txt and guide.html"
 
@@ -55,6 +55,22 @@ tr -d '\000' <"$guide_shortcut" | grep -aq 'guide\.html' ||
 ! tr -d '\000' <"$shortcut" | grep -aq 'Documents\|users' ||
     fail "the shortcut starts busdesk in a folder of one user"
 "$wine" reg query "$key" /v DisplayName >/dev/null 2>&1 || fail "not listed among installed programs"
+
+# Started as the desk starts it, from its shortcut, the installed program brings up its window,
+# captioned "Form1"; closed as a user closes it, it ends. Waits for each, never for a time.
+window_shown() { xwininfo -root -tree | grep -qF '"Form1"'; }
+quiet "$wine" start /unix "$shortcut" || fail "the shortcut did not start the installed program"
+for _ in $(seq 1200); do  # two minutes at most
+    window_shown && break
+    sleep 0.1
+done
+window_shown || fail "the installed program, started from its shortcut, showed no window"
+quiet "$wine" taskkill /im busdesk.exe || fail "the installed program could not be closed"
+for _ in $(seq 600); do
+    window_shown || break
+    sleep 0.1
+done
+! window_shown || fail "the installed program's window stayed when it was closed"
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
 quiet "$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# What the emulated PC runs for scripts/test-windows32, in the repository's root shared at its own
+# path: the 32-bit build's tests under 32-bit Wine (the test preset windows32-pc), on a virtual X
+# display, in the Wine prefix made with the PC.
+set -euo pipefail
+if [ -z "${BUSDESK_ON_XVFB:-}" ]; then
+    BUSDESK_ON_XVFB=1 exec xvfb-run -a "$0" "$@"
+fi
+build=$PWD/build-windows32
+BUSDESK_WINDOWS_BUILD=$build BUSDESK_WINE=/usr/lib/wine/wine
+source scripts/lib/wine.sh
+
+# The prefix made once with the PC lies on the PC's own disk, whose writes the run throws away;
+# it is mounted where the build's runner of programs looks for it.
+mkdir -p "$WINEPREFIX"
+mount --bind /root/wine-prefix "$WINEPREFIX"
+finish() {
+    stop_wineserver
+    umount "$WINEPREFIX"
+    rmdir "$WINEPREFIX"
+}
+trap finish EXIT
+keep_wineserver
+
+started=$SECONDS
+ctest --preset windows32-pc
+echo "ctest on the emulated PC: $((SECONDS - started)) s"
