@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# busdesk.exe as a file, for builds whose programs cannot run here (the 32-bit one) as for the
-# 64-bit one: built for its machine; importing only Windows' own DLLs, and loading the file
-# dialogs' DLLs only when a dialog first opens (cmake/DelayLoad.cmake); relocatable, never
+# busdesk.exe as a file, in the 32-bit build as in the 64-bit one: built for its machine;
+# importing only Windows' own DLLs, and (the 64-bit one) loading the file dialogs' DLLs only when
+# a dialog first opens (cmake/DelayLoad.cmake); relocatable, never
 # executing data and aware of a terminal server; accepted by Windows 7; carrying no build time;
 # and hardened: the unstripped program has the stack protector's guard and fortified calls.
 # Usage: check_program_file.sh NM OBJDUMP MACHINE(i386|x86-64) WINDOWS_DLLS_LIST BUILD_DIR
@@ -23,12 +23,19 @@ while read -r dll; do
         fail "busdesk.exe imports $dll, which is not Windows' own"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 
-# The stripped program's delay imports cannot be found: the unstripped one's are the same.
+# The stripped program's delay imports cannot be found: the unstripped one's are the same. The
+# 64-bit program delay-loads the file dialogs' DLLs; the 32-bit one imports them as usual
+# (src/window_win/CMakeLists.txt says why).
 delayed=$(bash "$(dirname "$0")/../core_win/delay_imports.sh" "$nm" "$objdump" "$unstripped")
 for dll in comdlg32.dll shell32.dll ole32.dll; do
-    grep -qixF -- "$dll" <<<"$delayed" || fail "busdesk.exe does not delay-load $dll"
-    ! grep -qix -- "[[:space:]]*DLL Name: $dll" <<<"$headers" ||
-        fail "busdesk.exe imports $dll, which it should load only for the file dialogs"
+    if [ "$machine" = x86-64 ]; then
+        grep -qixF -- "$dll" <<<"$delayed" || fail "busdesk.exe does not delay-load $dll"
+        ! grep -qix -- "[[:space:]]*DLL Name: $dll" <<<"$headers" ||
+            fail "busdesk.exe imports $dll, which it should load only for the file dialogs"
+    else
+        ! grep -qixF -- "$dll" <<<"$delayed" ||
+            fail "busdesk.exe delay-loads $dll, whose delay import sends the call to address 0"
+    fi
 done
 while read -r dll; do
     grep -v '^#' "$windows_dlls" | grep -qixF -- "$dll" ||
