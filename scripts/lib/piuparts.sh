@@ -108,6 +108,8 @@ check_with_piuparts() {
         base=(--save "$tarball.part")
         saving=1
     fi
+    echo "piuparts: $(basename "$deb") installed, removed and purged, then upgraded from" \
+        "$(basename "$older") and purged, in a clean Debian 12 chroot"
     local status=0
     piuparts --distribution bookworm --mirror "$mirror main" "${base[@]}" \
         --bindmount "$repo" --extra-repo "deb [trusted=yes] file://$repo ./" \
