@@ -10,9 +10,10 @@
 build_linux_package() (
     local dir=$1 log=$2
     umask 022
-    cmake --preset default -B "$dir" -DBUILD_TESTING=OFF >"$log" 2>&1
-    cmake --build "$dir" -j"$(nproc)" --verbose >>"$log" 2>&1
-    cpack --config "$dir/CPackConfig.cmake" -B "$dir" >>"$log" 2>&1
+    # Chained, since a caller's `if` turns off set -e here.
+    cmake --preset default -B "$dir" -DBUILD_TESTING=OFF >"$log" 2>&1 &&
+        cmake --build "$dir" -j"$(nproc)" --verbose >>"$log" 2>&1 &&
+        cpack --config "$dir/CPackConfig.cmake" -B "$dir" >>"$log" 2>&1
 )
 
 # Both Windows builds' programs, zips and MSIs, and the installer (./scripts/build-windows). It
@@ -21,7 +22,7 @@ build_windows_packages() (
     umask 022
     local preset
     for preset in windows32 windows; do
-        cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
+        cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null || return
     done
     ./scripts/build-windows >/dev/null
 )
