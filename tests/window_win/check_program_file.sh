@@ -38,6 +38,7 @@ for dll in comdlg32.dll shell32.dll ole32.dll; do
     fi
 done
 while read -r dll; do
+    [ -n "$dll" ] || continue
     grep -v '^#' "$windows_dlls" | grep -qixF -- "$dll" ||
         fail "busdesk.exe delay-loads $dll, which is not Windows' own"
 done <<<"$delayed"
