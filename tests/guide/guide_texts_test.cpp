@@ -3,6 +3,7 @@
 // from its own tables, so a text changed in the code fails here until the guide follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -141,6 +142,14 @@ TextSet otherShownTexts() {
     return texts;
 }
 
+// The texts of one set that the other lacks.
+TextSet lacking(const TextSet& texts, const TextSet& in) {
+    TextSet missing;
+    std::set_difference(texts.begin(), texts.end(), in.begin(), in.end(),
+                        std::inserter(missing, missing.end()));
+    return missing;
+}
+
 std::string listed(const TextSet& texts) {
     std::ostringstream out;
     for (const std::string& text : texts) {
@@ -150,25 +159,13 @@ std::string listed(const TextSet& texts) {
 }
 
 TEST(GuideTexts, ExplainsEveryMessageAndErrorText) {
-    const TextSet quoted = quotedInGuide();
-    TextSet missing;
-    for (const std::string& text : programMessages()) {
-        if (!quoted.contains(text)) {
-            missing.insert(text);
-        }
-    }
+    const TextSet missing = lacking(programMessages(), quotedInGuide());
     EXPECT_TRUE(missing.empty()) << "the program shows these, the guide does not quote them:"
                                  << listed(missing);
 }
 
 TEST(GuideTexts, NamesEveryCaptionOfTheWindow) {
-    const TextSet quoted = quotedInGuide();
-    TextSet missing;
-    for (const std::string& text : windowCaptions()) {
-        if (!quoted.contains(text)) {
-            missing.insert(text);
-        }
-    }
+    const TextSet missing = lacking(windowCaptions(), quotedInGuide());
     EXPECT_TRUE(missing.empty()) << "the window shows these, the guide does not quote them:"
                                  << listed(missing);
 }
@@ -177,12 +174,7 @@ TEST(GuideTexts, QuotesOnlyWhatTheProgramShows) {
     TextSet shown = programMessages();
     shown.merge(windowCaptions());
     shown.merge(otherShownTexts());
-    TextSet unknown;
-    for (const std::string& text : quotedInGuide()) {
-        if (!shown.contains(text)) {
-            unknown.insert(text);
-        }
-    }
+    const TextSet unknown = lacking(quotedInGuide(), shown);
     EXPECT_TRUE(unknown.empty()) << "the guide quotes these, the program never shows them:"
                                  << listed(unknown);
 }
