@@ -56,6 +56,20 @@ sleep 60
 EOF
 }
 
+# The initramfs holds only what finds the PC's disk: Debian's default (MODULES=most) packs every
+# driver of the kernel, which took a quarter of an hour, twice, on a loaded machine.
+pc_initramfs_hook() {
+    cat <<'EOF'
+#!/bin/sh
+[ "$1" = prereqs ] && exit 0
+. /usr/share/initramfs-tools/hook-functions
+for module in virtio_pci virtio_blk crc32c_generic ext4; do
+    manual_add_modules "$module"
+    echo "$module" >>"$DESTDIR/conf/modules"
+done
+EOF
+}
+
 # Makes the 32-bit Wine prefix that every run starts from, once, on the PC itself: /root/wine-prefix.
 pc_make_wine_prefix() {
     cat <<'EOF'
@@ -75,11 +89,15 @@ pc_make_root() {
     local root=$1
     debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
     chroot "$root" dpkg --add-architecture i386
+    mkdir -p "$root/etc/initramfs-tools/hooks" "$root/etc/initramfs-tools/conf.d"
+    pc_initramfs_hook >"$root/etc/initramfs-tools/hooks/busdesk-pc"
+    chmod 755 "$root/etc/initramfs-tools/hooks/busdesk-pc"
+    echo MODULES=list >"$root/etc/initramfs-tools/conf.d/busdesk-pc"
     unshare --mount --fork sh -euc 'root=$1; shift
         mount -t proc proc "$root/proc"
         chroot "$root" apt-get update -qq
         DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq \
-            --no-install-recommends "$@"
+            -o Dpkg::Options::=--force-unsafe-io --no-install-recommends "$@"
         chroot "$root" apt-get clean' sh "$root" "${PC_PACKAGES[@]}"
     pc_init >"$root/sbin/busdesk-init"
     chmod 755 "$root/sbin/busdesk-init"
@@ -107,7 +125,7 @@ pc_make() {
 
 # The key of the PC that this script makes: a hash of its packages and of its makers' text.
 pc_key() {
-    { printf '%s\n' "${PC_PACKAGES[@]}"; declare -f pc_init pc_make_wine_prefix pc_make_root pc_make; } |
+    { printf '%s\n' "${PC_PACKAGES[@]}"; declare -f pc_init pc_initramfs_hook pc_make_wine_prefix pc_make_root pc_make; } |
         sha256sum | cut -c1-16
 }
 
@@ -127,7 +145,7 @@ ensure_emulated_pc() {
         find "$BUSDESK_PC_CACHE" -mindepth 1 -maxdepth 1 -type d ! -name "$key" -exec rm -rf {} +
         local work=$BUSDESK_PC_CACHE/$key.making
         mkdir -p "$work/pc"
-        echo "Making the emulated PC $key in $BUSDESK_PC_CACHE (once; about 15 minutes)"
+        echo "Making the emulated PC $key in $BUSDESK_PC_CACHE (once; about 8 minutes)"
         local started=$SECONDS
         pc_make_root "$work/root" >"$work/make.log" 2>&1 &&
             pc_make "$work/root" "$work/pc" >>"$work/make.log" 2>&1 || {
