@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "system_function.h"
 #include "wide_text.h"
 
 namespace busdesk::win {
@@ -32,12 +33,16 @@ std::wstring filterText(const form::FileDialog& dialog) {
 }  // namespace
 
 std::wstring documentsFolder() {
+    static auto* const getKnownFolderPath =
+        systemFunction<decltype(SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
+    static auto* const freeTaskMemory =
+        systemFunction<decltype(CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree");
     PWSTR path = nullptr;
     std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
+    if (SUCCEEDED(getKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) {
         folder = path;
     }
-    CoTaskMemFree(path);
+    freeTaskMemory(path);
     return folder;
 }
 
@@ -62,7 +67,11 @@ std::optional<std::wstring> showFileDialog(HWND owner, const form::FileDialogOff
     // the systems' dialogs differ on it (Wine's open dialog never adds it).
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
 
-    const BOOL confirmed = offer.saves ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
+    static auto* const getSaveFileName =
+        systemFunction<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    static auto* const getOpenFileName =
+        systemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    const BOOL confirmed = offer.saves ? getSaveFileName(&request) : getOpenFileName(&request);
     if (!confirmed) {
         return std::nullopt;
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # busdesk.exe as a file, in the 32-bit build as in the 64-bit one: built for its machine;
-# importing only Windows' own DLLs, and (the 64-bit one) loading the file dialogs' DLLs only when
-# a dialog first opens (cmake/DelayLoad.cmake); relocatable, never
-# executing data and aware of a terminal server; accepted by Windows 7; carrying no build time;
-# and hardened: the unstripped program has the stack protector's guard and fortified calls.
-# Usage: check_program_file.sh NM OBJDUMP MACHINE(i386|x86-64) WINDOWS_DLLS_LIST BUILD_DIR
+# importing only Windows' own DLLs, and not the file dialogs', which it loads from System32 when
+# a dialog first opens (src/window_win/system_function.h); relocatable, never executing data and
+# aware of a terminal server; accepted by Windows 7; carrying no build time; and hardened: the
+# unstripped program has the stack protector's guard and fortified calls.
+# Usage: check_program_file.sh OBJDUMP MACHINE(i386|x86-64) WINDOWS_DLLS_LIST BUILD_DIR
 set -euo pipefail
-nm=$1 objdump=$2 machine=$3 windows_dlls=$4 build=$5
+objdump=$1 machine=$2 windows_dlls=$3 build=$4
 shipped="$build/shipped/busdesk.exe"
 unstripped="$build/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -23,25 +23,10 @@ while read -r dll; do
         fail "busdesk.exe imports $dll, which is not Windows' own"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 
-# The stripped program's delay imports cannot be found: the unstripped one's are the same. The
-# 64-bit program delay-loads the file dialogs' DLLs; the 32-bit one imports them as usual
-# (src/window_win/CMakeLists.txt says why).
-delayed=$(bash "$(dirname "$0")/../core_win/delay_imports.sh" "$nm" "$objdump" "$unstripped")
 for dll in comdlg32.dll shell32.dll ole32.dll; do
-    if [ "$machine" = x86-64 ]; then
-        grep -qixF -- "$dll" <<<"$delayed" || fail "busdesk.exe does not delay-load $dll"
-        ! grep -qix -- "[[:space:]]*DLL Name: $dll" <<<"$headers" ||
-            fail "busdesk.exe imports $dll, which it should load only for the file dialogs"
-    else
-        ! grep -qixF -- "$dll" <<<"$delayed" ||
-            fail "busdesk.exe delay-loads $dll, whose delay import sends the call to address 0"
-    fi
+    ! grep -qix -- "[[:space:]]*DLL Name: $dll" <<<"$headers" ||
+        fail "busdesk.exe imports $dll, which it should load only for the file dialogs"
 done
-while read -r dll; do
-    [ -n "$dll" ] || continue
-    grep -v '^#' "$windows_dlls" | grep -qixF -- "$dll" ||
-        fail "busdesk.exe delay-loads $dll, which is not Windows' own"
-done <<<"$delayed"
 
 characteristics=$((16#$(field DllCharacteristics)))
 for flag in DYNAMIC_BASE:0x40 NX_COMPAT:0x100 TERMINAL_SERVER_AWARE:0x8000; do
@@ -62,5 +47,5 @@ grep -q '__stack_chk_fail$' <<<"$symbols" || fail "busdesk.exe has no stack prot
 fortified=$(grep -oE '__[a-z]+_chk$' <<<"$symbols" | grep -v '^__stack_chk' | sort -u | tr '\n' ' ')
 [ -n "$fortified" ] || fail "busdesk.exe has no fortified calls"
 
-printf 'busdesk.exe: %s, DllCharacteristics 0x%x, subsystem %s.%s, delay-loaded: %s, fortified: %s\n' \
-    "$format" "$characteristics" "$major" "$minor" "$(paste -sd' ' <<<"$delayed")" "$fortified"
+printf 'busdesk.exe: %s, DllCharacteristics 0x%x, subsystem %s.%s, fortified: %s\n' \
+    "$format" "$characteristics" "$major" "$minor" "$fortified"
