@@ -22,6 +22,4 @@ finish() {
 trap finish EXIT
 keep_wineserver
 
-started=$SECONDS
 ctest --preset windows32-pc
-echo "ctest on the emulated PC: $((SECONDS - started)) s"
