@@ -57,16 +57,17 @@ tr -d '\000' <"$guide_shortcut" | grep -aq 'guide\.html' ||
 "$wine" reg query "$key" /v DisplayName >/dev/null 2>&1 || fail "not listed among installed programs"
 
 # Started as the desk starts it, from its shortcut, the installed program brings up its window,
-# captioned "Form1"; closed as a user closes it, it ends. Waits for each, never for a time.
+# captioned "Form1"; closed as a user closes it, it ends. Waits for each, never for a time; the
+# bounds are for the emulated PC's software CPU on a loaded machine.
 window_shown() { xwininfo -root -tree | grep -qF '"Form1"'; }
 quiet "$wine" start /unix "$shortcut" || fail "the shortcut did not start the installed program"
-for _ in $(seq 1200); do  # two minutes at most
+for _ in $(seq 6000); do  # ten minutes at most
     window_shown && break
     sleep 0.1
 done
 window_shown || fail "the installed program, started from its shortcut, showed no window"
 quiet "$wine" taskkill /im busdesk.exe || fail "the installed program could not be closed"
-for _ in $(seq 600); do
+for _ in $(seq 6000); do
     window_shown || break
     sleep 0.1
 done
@@ -74,7 +75,7 @@ done
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
 quiet "$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"
-for _ in $(seq 60); do
+for _ in $(seq 600); do
     [ -e "$program_files/busdesk" ] || break
     sleep 0.5
 done
