@@ -134,7 +134,7 @@ void RoadOperator::require(bool holds, const char* what) {
     }
 }
 
-// Found as the operator's program finds any control, by the command id the window gave it.
+// By the command id the window gives each control, which finds it in another process too.
 HWND RoadOperator::control(Id id) const {
     return GetDlgItem(form_, busdesk::win::commandIdOf(id));
 }
