@@ -52,8 +52,7 @@ class LentMemory {
                                text.size() * sizeof(wchar_t), nullptr)) {
             return {};
         }
-        text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
-        return text;
+        return text.substr(0, text.find(L'\0'));
     }
 
   private:
