@@ -2,14 +2,13 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <memory>
 #include <string>
 
 #include "Unit1.h"
 #include "dpi.h"
 #include "form/form_table.h"
+#include "pointer_messages.h"
 
 // A shown TForm1 for one test. Closing it posts the end of the event loop; that message is taken
 // off the queue so that the next test's loop runs.
@@ -49,12 +48,7 @@ class FormFixture {
 
 // What the status bar's third panel says in its tooltip.
 inline std::wstring recordsFileTipText(const TForm1& form) {
-    wchar_t text[1024] = {};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = form.control(busdesk::form::ControlId::StatusBar1);
-    tool.uId = 2;
-    tool.lpszText = text;
-    SendMessageW(form.recordsFileTip(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-    return text;
+    return user_input::tipText(form.recordsFileTip(),
+                               form.control(busdesk::form::ControlId::StatusBar1),
+                               busdesk::form::kRecordsFilePanel);
 }

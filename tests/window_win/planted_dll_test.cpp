@@ -22,7 +22,7 @@
 #include "../support/utf16.h"
 #include "form/form_table.h"
 #include "form_controls.h"
-#include "form_window.h"
+#include "program_process.h"
 #include "user_input.h"
 
 namespace {
@@ -67,68 +67,6 @@ std::wstring traceOf(const std::wstring& name) {
     return name + L".loaded";
 }
 
-// The thread's shown form, into the HWND that `result` points to.
-BOOL CALLBACK findForm(HWND window, LPARAM result) {
-    if (IsWindowVisible(window) && classOf(window) == busdesk::win::kFormWindowClass) {
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// busdesk.exe started in its own folder, ended when the test ends.
-class Busdesk {
-  public:
-    explicit Busdesk(const fs::path& exe) {
-        std::wstring line = L"\"" + exe.wstring() + L"\"";
-        const std::wstring folder = exe.parent_path().wstring();
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           folder.c_str(), &startup, &process_)) {
-            CloseHandle(process_.hThread);
-        }
-    }
-    ~Busdesk() {
-        if (process_.hProcess != nullptr) {
-            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(process_.hProcess, 1);
-                WaitForSingleObject(process_.hProcess, INFINITE);
-            }
-            CloseHandle(process_.hProcess);
-        }
-    }
-    Busdesk(const Busdesk&) = delete;
-    Busdesk& operator=(const Busdesk&) = delete;
-
-    bool started() const { return process_.hProcess != nullptr; }
-    DWORD id() const { return process_.dwProcessId; }
-    DWORD thread() const { return process_.dwThreadId; }
-
-    // Its window, once shown.
-    HWND form() const {
-        HWND found = nullptr;
-        waitUntil(
-            [&] {
-                EnumThreadWindows(process_.dwThreadId, findForm, reinterpret_cast<LPARAM>(&found));
-                return found != nullptr;
-            },
-            60);
-        return found;
-    }
-
-    // The exit code once the program has ended, or STILL_ACTIVE.
-    DWORD exitCode() const {
-        WaitForSingleObject(process_.hProcess, 60'000);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return code;
-    }
-
-  private:
-    PROCESS_INFORMATION process_{};
-};
-
 TEST(PlantedDll, NoneIsLoadedByTheProgramOrItsFileDialog) {
     busdesk::support::TempDir folder;
     const fs::path exe = folder.path() / L"busdesk.exe";
@@ -138,13 +76,13 @@ TEST(PlantedDll, NoneIsLoadedByTheProgramOrItsFileDialog) {
     }
 
     {
-        Busdesk program(exe);
+        ProgramProcess program(exe);
         ASSERT_TRUE(program.started()) << "busdesk.exe starts";
         HWND form = program.form();
         ASSERT_NE(form, nullptr) << "its window comes up";
 
         click(GetDlgItem(form, busdesk::win::commandIdOf(ControlId::Button3)));
-        HWND dialog = waitForDialog(program.thread());
+        HWND dialog = waitForDialog(GetWindowThreadProcessId(form, nullptr));
         ASSERT_NE(dialog, nullptr) << "Open shows a dialog";
         EXPECT_TRUE(GetDlgItem(dialog, cmb13) != nullptr || GetDlgItem(dialog, edt1) != nullptr)
             << "the dialog is the file dialog";

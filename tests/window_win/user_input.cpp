@@ -33,10 +33,13 @@ BOOL CALLBACK findWanted(HWND window, LPARAM data) {
 
 }  // namespace
 
+// Asked of the window itself: for a window of another process, GetWindowTextW gives only the
+// text the system keeps, never what an edit box holds once typed into.
 std::wstring textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 

@@ -8,12 +8,13 @@
 
 #include "../support/wait_until.h"
 
-// What a user does to a window on another thread, done with the messages that the mouse and the
-// keyboard send, and what the user sees of it.
+// What a user does to a window on another thread, of this process or another, done with the
+// messages that the mouse and the keyboard send, and what the user sees of it.
 namespace user_input {
 
 using busdesk::support::waitUntil;
 
+// The window's text, asked with WM_GETTEXT, which Windows copies between processes.
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
 

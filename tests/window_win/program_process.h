@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+
+// busdesk.exe started as a desk starts it, in its own folder, as a process of its own; ended
+// when the test is done with it, if it has not ended of itself.
+class ProgramProcess {
+  public:
+    explicit ProgramProcess(const std::filesystem::path& exe);
+    ~ProgramProcess();
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    bool started() const { return process_.hProcess != nullptr; }
+    DWORD id() const { return process_.dwProcessId; }
+
+    // Its window, found by the form's class among the windows of this process once shown; null
+    // if none comes up.
+    HWND form() const;
+
+    // The exit code once the program has ended, or STILL_ACTIVE if it has not within a minute.
+    DWORD exitCode() const;
+
+  private:
+    PROCESS_INFORMATION process_{};
+};
