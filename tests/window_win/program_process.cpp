@@ -51,12 +51,12 @@ HWND ProgramProcess::form() const {
             EnumWindows(findForm, reinterpret_cast<LPARAM>(&search));
             return search.second != nullptr;
         },
-        60);
+        600);
     return search.second;
 }
 
 DWORD ProgramProcess::exitCode() const {
-    WaitForSingleObject(process_.hProcess, 60'000);
+    WaitForSingleObject(process_.hProcess, 600'000);
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;

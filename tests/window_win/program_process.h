@@ -17,10 +17,10 @@ class ProgramProcess {
     DWORD id() const { return process_.dwProcessId; }
 
     // Its window, found by the form's class among the windows of this process once shown; null
-    // if none comes up.
+    // if none comes up within ten minutes (the emulated PC's software CPU, loaded, is slow).
     HWND form() const;
 
-    // The exit code once the program has ended, or STILL_ACTIVE if it has not within a minute.
+    // The exit code once the program has ended, or STILL_ACTIVE if it has not within ten minutes.
     DWORD exitCode() const;
 
   private:
