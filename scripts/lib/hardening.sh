@@ -1,9 +1,11 @@
 # Checks that the Linux program is hardened as Debian 12 hardens its own packages
 # (cmake/LinuxHardening.cmake), with Debian's own tools: hardening-check reads the program,
-# blhc reads the log of the build that made it.
-# Usage: source it, then: check_linux_hardening PROGRAM BUILD_LOG
+# blhc the logs of the builds that made it. The Windows programs' hardening, which neither tool
+# reads, is checked by tests/window_win/check_program_file.sh.
+# Usage: source it, then: check_linux_hardening PROGRAM BUILD_LOG...
 check_linux_hardening() {
-    local program=$1 log=$2
+    local program=$1
+    shift
     # PIE, the stack protector, RELRO and BIND_NOW, as the program has them. Two of its lines
     # are left to the build log:
     # - Fortify: hardening-check looks for glibc's checked calls (__memcpy_chk ...), which the
@@ -18,21 +20,15 @@ check_linux_hardening() {
         return 1
     fi
     # blhc reads a build log from dpkg-buildpackage's first line on, which names the
-    # architecture; this build's log is given that line. --debian: Debian's gcc makes PIE
-    # without a flag (hardening-check read it above); --bindnow: every link has -z now.
-    local blhc_log
-    blhc_log=$(mktemp)
-    {
+    # architecture: the logs are given that line. --debian: Debian's gcc makes PIE without a
+    # flag (hardening-check read it above); --bindnow: every link has -z now.
+    if ! blhc --debian --bindnow <(
         echo "dpkg-buildpackage: info: host architecture $(dpkg --print-architecture)"
-        cat "$log"
-    } >"$blhc_log"
-    local status=0
-    blhc --debian --bindnow "$blhc_log" >&2 || status=$?
-    rm -f "$blhc_log"
-    if [ "$status" -ne 0 ]; then
+        cat "$@"
+    ) >&2; then
         echo "FAIL: blhc finds compiles or links above without Debian's hardening flags" >&2
         return 1
     fi
     echo "blhc: every compile and link of the build has Debian's hardening flags" \
-        "($(grep -c -e ' -c ' "$log") compiles)"
+        "($(cat "$@" | grep -c -e ' -c ') compiles)"
 }
