@@ -71,20 +71,16 @@ BUILD_PACKAGES+=(libfuse3-dev fuse3)
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 
 # What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file), to
-# check it (lintian), to build its older version and that version's repository
-# (dpkg-parsechangelog, dpkg-scanpackages), to check its hardening (devscripts' hardening-check,
-# which reads the program with binutils' readelf and objdump, and blhc), to test it in a chroot
-# (piuparts, which makes the chroot with debootstrap), and a virtual display with xwininfo to see
-# the packaged program's window come up.
-PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils devscripts blhc piuparts debootstrap
-    xvfb xauth x11-utils)
+# check it (lintian), to make its older version's changelog and repository (dpkg-parsechangelog,
+# dpkg-scanpackages), to check its hardening (devscripts' hardening-check, which reads the
+# program with binutils' readelf and objdump, and blhc), and to test it in a chroot (piuparts,
+# which makes the chroot with debootstrap).
+PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils devscripts blhc piuparts debootstrap)
 
-# What ./scripts/check-reproducible needs: reprotest, and what it varies the builds with that
-# it only recommends: faketime for the time, disorderfs (with fuse3's fusermount) for the order
-# of files in folders, locales for the second build's locale. diffoscope compares the builds; of
-# the tools it only recommends, it needs binutils-multiarch's objdump for the Windows programs,
-# unzip's zipinfo for the zips, xz for the .deb's members, xxd for what it cannot open, and
-# msitools' msiinfo for the MSIs (named with the Windows builds).
+# What ./scripts/check-reproducible needs: reprotest, with faketime, disorderfs (and fuse3's
+# fusermount) and locales, which it only recommends, to vary the time, the order of files in
+# folders and the locale; diffoscope, with the readers it only recommends: binutils-multiarch's
+# objdump, zipinfo, xz, xxd, and msiinfo (with the Windows builds).
 REPRODUCIBLE_PACKAGES=(git reprotest faketime disorderfs fuse3 locales diffoscope-minimal
     binutils-multiarch unzip xz-utils xxd)
 

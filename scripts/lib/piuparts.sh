@@ -28,27 +28,23 @@ make_older_version() {
         echo "$older"
 }
 
-# The chroot is made by debootstrap in the run that finds none, and kept as a tarball outside
-# the clone, named by what goes into it: the tools' versions, apt's Debian 12 mirror and its
-# point release (12.15 ...), which changes every two months or so. Between point releases
-# piuparts brings the unpacked chroot up to date itself (apt-get update and dist-upgrade, as
-# with every tarball), so the archive's daily changes never make the cache cold. The tarball is
-# saved as the chroot is made, under another name, renamed once whole.
+# The chroot is made by debootstrap, from piuparts' own mirror, in the run that finds none, and
+# kept as a tarball outside the clone, named by the tools' versions and Debian 12's point
+# release (12.15 ...), which changes every two months or so; in between, piuparts brings the
+# unpacked chroot up to date itself (apt-get update, dist-upgrade). Saved under another name,
+# renamed once whole.
 PIUPARTS_CACHE=${BUSDESK_PIUPARTS_CACHE:-/var/cache/busdesk/piuparts}
 
 check_with_piuparts() {
-    local deb=$1 older=$2 log=$3 mirror point key
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
-        awk '$2 == "bookworm" { print $1; exit }')
+    local deb=$1 older=$2 log=$3 point key
     point=$(apt-cache policy | sed -n 's/.* v=\([0-9.]*\),o=Debian,a=[^,]*,n=bookworm,.*/\1/p' |
         head -n 1)
-    if [ -z "$mirror" ] || [ -z "$point" ]; then
-        echo "FAIL: apt has no Debian 12 (bookworm) mirror to make piuparts' chroot from" >&2
+    if [ -z "$point" ]; then
+        echo "FAIL: apt knows no Debian 12 (bookworm) archive to make piuparts' chroot from" >&2
         return 1
     fi
-    key=$({ dpkg-query -W piuparts debootstrap && dpkg --print-architecture &&
-        echo "$mirror"; } | sha256sum | cut -c1-12)
-    local tarball=$PIUPARTS_CACHE/bookworm-$point-$key.tar.gz
+    key=$({ dpkg-query -W piuparts debootstrap && dpkg --print-architecture; } | sha256sum)
+    local tarball=$PIUPARTS_CACHE/bookworm-$point-${key:0:12}.tar.gz
 
     # The older version, in a repository of its own that the chroot's apt reads.
     local repo=$log.older
@@ -57,17 +53,17 @@ check_with_piuparts() {
     (cd "$repo" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
 
     local base=(--basetgz "$tarball") status=0
-    exec 8>"$PIUPARTS_CACHE/lock"
+    exec 8>"$PIUPARTS_CACHE/lock" # held while the chroot is made, for another run to wait
     flock 8
-    if [ ! -f "$tarball" ]; then
+    if [ -f "$tarball" ]; then
+        flock -u 8
+    else
         echo "Making piuparts' chroot of Debian $point (kept as $tarball)"
         base=(--save "$tarball.part")
-    else
-        flock -u 8
     fi
     echo "piuparts: $(basename "$deb") installed, removed and purged, then upgraded from" \
         "$(basename "$older") and purged, in one clean Debian 12 chroot"
-    piuparts --distribution bookworm --mirror "$mirror main" "${base[@]}" \
+    piuparts --distribution bookworm "${base[@]}" \
         --bindmount "$repo" --extra-repo "deb [trusted=yes] file://$repo ./" \
         "$deb" >"$log" 2>&1 || status=$?
     # Saved before the package is tested, so kept whole even when the package fails.
