@@ -22,10 +22,15 @@ check_linux_hardening() {
     # blhc reads a build log from dpkg-buildpackage's first line on, which names the
     # architecture: the logs are given that line. --debian: Debian's gcc makes PIE without a
     # flag (hardening-check read it above); --bindnow: every link has -z now.
-    if ! blhc --debian --bindnow <(
+    local log status=0
+    log=$(mktemp)
+    {
         echo "dpkg-buildpackage: info: host architecture $(dpkg --print-architecture)"
         cat "$@"
-    ) >&2; then
+    } >"$log"
+    blhc --debian --bindnow "$log" >&2 || status=$?
+    rm -f "$log"
+    if [ "$status" -ne 0 ]; then
         echo "FAIL: blhc finds compiles or links above without Debian's hardening flags" >&2
         return 1
     fi
