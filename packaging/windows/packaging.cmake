@@ -177,6 +177,10 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 # The zip's files carry the date of what is built, as in shipped/, decided when CPack runs
-# (cmake/CPackSourceDate.cmake).
+# (cmake/CPackSourceDate.cmake); the zip itself is packed by pack_zip.cmake, in an order and
+# with times that no folder listing or time zone changes.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/set_source_date.cmake)
+find_program(BUSDESK_ZIP zip)
+set(CPACK_BUSDESK_ZIP ${BUSDESK_ZIP})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pack_zip.cmake)
 include(CPack)

@@ -1,39 +1,39 @@
-# Checks that a Linux program is hardened as dpkg-buildflags hardens Debian's own: every symbol
-# bound at start-up under a read-only relocation table, the stack protector, and glibc's
-# checked calls.
-# Usage: source it, then: check_linux_hardening PROGRAM COMPILE_COMMANDS_JSON
+# Checks that the Linux program is hardened as Debian 12 hardens its own packages
+# (cmake/LinuxHardening.cmake), with Debian's own tools: hardening-check reads the program,
+# blhc the logs of the builds that made it. The Windows programs' hardening, which neither tool
+# reads, is checked by tests/window_win/check_program_file.sh.
+# Usage: source it, then: check_linux_hardening PROGRAM BUILD_LOG...
 check_linux_hardening() {
-    local program=$1 compile_commands=$2
-    local dynamic
-    dynamic=$(readelf --dynamic --wide "$program")
-    if ! grep -q 'BIND_NOW' <<<"$dynamic" || ! readelf --program-headers --wide "$program" |
-        grep -q GNU_RELRO; then
-        echo "FAIL: $program is not linked with -z relro -z now (no BIND_NOW or no GNU_RELRO)" >&2
+    local program=$1
+    shift
+    # PIE, the stack protector, RELRO and BIND_NOW, as the program has them. Two of its lines
+    # are left to the build log:
+    # - Fortify: hardening-check looks for glibc's checked calls (__memcpy_chk ...), which the
+    #   compiler emits only where it knows a buffer's size but cannot prove that a copy fits.
+    #   Every copy in busdesk is proved to fit, so it has none and the line reads "no, only
+    #   unprotected functions found!". blhc sees -D_FORTIFY_SOURCE=2 and -O2 in every compile.
+    # - Control flow integrity: busdesk is compiled with -fcf-protection, but Debian 12's glibc
+    #   start files (Scrt1.o) carry no IBT/SHSTK note, so the linker leaves it off any program
+    #   linked there, Debian's own included (Debian 12's dpkg-buildflags does not ask for it).
+    if ! hardening-check --nofortify --nocfprotection "$program"; then
+        echo "FAIL: hardening-check finds $program less hardened than Debian's own programs" >&2
         return 1
     fi
-    local imports
-    imports=$(objdump --dynamic-syms "$program" | awk '/\*UND\*/ {print $NF}')
-    if ! grep -qx '__stack_chk_fail' <<<"$imports"; then
-        echo "FAIL: $program has no stack protector (__stack_chk_fail is not called)" >&2
+    # blhc reads a build log from dpkg-buildpackage's first line on, which names the
+    # architecture: the logs are given that line. --debian: Debian's gcc makes PIE without a
+    # flag (hardening-check read it above); --bindnow: every link has -z now.
+    local log status=0
+    log=$(mktemp)
+    {
+        echo "dpkg-buildpackage: info: host architecture $(dpkg --print-architecture)"
+        cat "$@"
+    } >"$log"
+    blhc --debian --bindnow "$log" >&2 || status=$?
+    rm -f "$log"
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: blhc finds compiles or links above without Debian's hardening flags" >&2
         return 1
     fi
-    # A checked call (__memcpy_chk ...) is only emitted where the compiler knows the buffer's
-    # size but not the length; where it can prove a copy fits, the plain call stays. A program
-    # whose every copy is proved may so have none, so the build's compile commands are checked
-    # too: every file compiled optimised with -D_FORTIFY_SOURCE=2.
-    local checked
-    checked=$(grep -E '^__.*_chk$' <<<"$imports" | grep -vx '__stack_chk_fail' || true)
-    local commands unfortified
-    commands=$(grep '"command":' "$compile_commands")
-    unfortified=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$commands" || true)
-    unfortified+=$(grep -v -E -e ' -O[123s] ' <<<"$commands" || true)
-    if [ -n "$unfortified" ]; then
-        echo "FAIL: not every file of the build is compiled optimised with -D_FORTIFY_SOURCE=2:" >&2
-        echo "$unfortified" >&2
-        return 1
-    fi
-    checked=${checked//$'\n'/ }
-    echo "hardening of $program: BIND_NOW and RELRO, stack protector (__stack_chk_fail)," \
-        "_FORTIFY_SOURCE=2 on all $(wc -l <<<"$commands") compiles;" \
-        "checked calls: ${checked:-none emitted}"
+    echo "blhc: every compile and link of the build has Debian's hardening flags" \
+        "($(cat "$@" | grep -c -e ' -c ') compiles)"
 }

@@ -71,9 +71,18 @@ BUILD_PACKAGES+=(libfuse3-dev fuse3)
 BUILD_PACKAGES+=(desktop-file-utils appstream)
 
 # What ./scripts/package-check needs to build the Debian package (dpkg-shlibdeps, file), to
-# check it (lintian) and to read the installed program's hardening (binutils' readelf, objdump),
-# and a virtual display with xwininfo to see the installed program's window come up.
-PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils xvfb xauth x11-utils)
+# check it (lintian), to make its older version's changelog and repository (dpkg-parsechangelog,
+# dpkg-scanpackages), to check its hardening (devscripts' hardening-check, which reads the
+# program with binutils' readelf and objdump, and blhc), and to test it in a chroot (piuparts,
+# which makes the chroot with debootstrap).
+PACKAGE_CHECK_PACKAGES=(dpkg-dev file lintian binutils devscripts blhc piuparts debootstrap)
+
+# What ./scripts/check-reproducible needs: reprotest, with faketime, disorderfs (and fuse3's
+# fusermount) and locales, which it only recommends, to vary the time, the order of files in
+# folders and the locale; diffoscope, with the readers it only recommends: binutils-multiarch's
+# objdump, zipinfo, xz, xxd, and msiinfo (with the Windows builds).
+REPRODUCIBLE_PACKAGES=(git reprotest faketime disorderfs fuse3 locales diffoscope-minimal
+    binutils-multiarch unzip xz-utils xxd)
 
 # What ./scripts/bench needs: Google Benchmark, and Xvfb for start-up timed on a real X server.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
@@ -86,7 +95,8 @@ SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 # they make (cmake/SourceDate.cmake); mingw-w64 with posix threads for 64-bit and 32-bit Windows
 # and their objdump (the checks of the programs as files), GoogleTest's sources to build with it,
 # Wine, Xvfb for the Windows window's tests and xwininfo to see the installed program's window,
-# nsis for the installer, wixl, msibuild and msiinfo for the MSI, pandoc for the operator's guide
+# nsis for the installer, wixl, msibuild and msiinfo for the MSI, Info-ZIP's zip for the zips
+# (packaging/windows/pack_zip.cmake), pandoc for the operator's guide
 # every package carries; for the Russian desk the window's tests also run on, Windows' own fonts
 # and the locales to make ru_RU.UTF-8 from.
 WINDOWS_PACKAGES=(
@@ -95,7 +105,7 @@ WINDOWS_PACKAGES=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     googletest
     wine64 xvfb xauth x11-utils
-    nsis wixl msitools
+    nsis wixl msitools zip
     fonts-wine locales
 )
 

@@ -55,7 +55,8 @@ check() {
     local date=$1 deb zip msi
     cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
     rm -rf "$build"/*.deb "$build"/*.zip "$unpacked"
-    (cd "$build" && cpack >/dev/null)
+    # CPack in a time zone far from UTC: no date it writes may depend on it.
+    (cd "$build" && TZ=Pacific/Kiritimati cpack >/dev/null)
     if [ "$kind" = deb ]; then
         deb=$(ls "$build"/*.deb)
         for part in --ctrl-tarfile --fsys-tarfile; do
@@ -69,6 +70,8 @@ check() {
         zip=$(ls "$build"/*.zip)
         mkdir -p "$unpacked"
         (cd "$unpacked" && cmake -E tar xf "$zip")
+        # Its files in the byte order of their names, whatever order their folder lists them in.
+        cmake -E tar tf "$zip" | LC_ALL=C sort -c || fail "the zip's files are not in order"
         find "$unpacked" -type f -printf '%T@ %P\n' | sed 's/\.0* / /' |
             expect_times "the zip" "$date"
         find "$build/shipped" -printf '%T@ %P\n' | sed 's/\.0* / /' |
