@@ -16,7 +16,7 @@ BUSDESK_WINDOWS_BUILD=${BUSDESK_WINDOWS_BUILD:-$PWD/build-windows}
 # answer.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# The locale of the Russian desk; scripts/lib/packages.sh's ensure_russian_locale makes it.
+# The locale of the Russian desk; scripts/lib/packages.sh's ensure_locale makes it.
 BUSDESK_RUSSIAN_LOCALE=ru_RU.UTF-8
 
 # Chooses the prefix, and the locale that Wine takes its code pages and formats from: the bare
