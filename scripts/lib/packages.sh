@@ -118,9 +118,9 @@ WINDOWS_PACKAGES+=(icoutils libxml2-utils)
 WINDOWS_PACKAGES+=(libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
     libxfixes3 libxxf86vm1)
 
-# What ./scripts/test-windows32 needs to make its emulated PC (debootstrap, mkfs.ext4 of
+# What ./scripts/test-windows32 needs to make its emulated PC (mmdebstrap, mkfs.ext4 of
 # e2fsprogs) and to run it (qemu).
-EMULATED_PC_PACKAGES=(debootstrap e2fsprogs qemu-system-x86)
+EMULATED_PC_PACKAGES=(mmdebstrap e2fsprogs qemu-system-x86)
 
 # What ./scripts/lint needs: clang's formatter and clang-tidy, and the headers of both builds.
 LINT_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" clang-format clang-tidy)
