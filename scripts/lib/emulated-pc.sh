@@ -82,51 +82,45 @@ test -f /root/wine-prefix/system.reg
 EOF
 }
 
-# Makes the root folder ROOT: Debian's minimal system, the i386 architecture, PC_PACKAGES, and
-# pc_init as /sbin/busdesk-init. The root's /proc is mounted in a mount namespace of its own,
-# which goes with the process, so nothing stays mounted.
-pc_make_root() {
-    local root=$1
-    debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
-    chroot "$root" dpkg --add-architecture i386
-    mkdir -p "$root/etc/initramfs-tools/hooks" "$root/etc/initramfs-tools/conf.d"
-    pc_initramfs_hook >"$root/etc/initramfs-tools/hooks/busdesk-pc"
-    chmod 755 "$root/etc/initramfs-tools/hooks/busdesk-pc"
-    echo MODULES=list >"$root/etc/initramfs-tools/conf.d/busdesk-pc"
-    unshare --mount --fork sh -euc 'root=$1; shift
-        mount -t proc proc "$root/proc"
-        chroot "$root" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq \
-            -o Dpkg::Options::=--force-unsafe-io --no-install-recommends "$@"
-        chroot "$root" apt-get clean' sh "$root" "${PC_PACKAGES[@]}"
-    pc_init >"$root/sbin/busdesk-init"
-    chmod 755 "$root/sbin/busdesk-init"
-}
-
-# Makes the PC in the folder PC from the root ROOT: its kernel and initrd, and a 4 GiB disk (a
-# Wine prefix fills 3 GiB to 82%) with the root on it, where a first boot makes the Wine prefix.
+# Makes the PC in the folder PC, with WORK for what goes into it: mmdebstrap makes its root in
+# WORK/root, with the kernel and initrd copied out beside the disk and /boot emptied, as the PC
+# boots from those copies; the initrd's hook and module list are in place before the kernel's
+# package is installed. mkfs.ext4 puts the root on a 4 GiB disk (a Wine prefix fills 3 GiB to
+# 82%), where a first boot makes the Wine prefix. Not mmdebstrap's ext2 image, which debvm-create
+# turns into ext4 without root: it has 1 KiB blocks and no file types, and Wine's first boot on it
+# failed after 5 minutes, where on this disk it takes 3.
 pc_make() {
-    local root=$1 pc=$2
-    cp "$root"/boot/vmlinuz-* "$pc/vmlinuz"
-    cp "$root"/boot/initrd.img-* "$pc/initrd.img"
-    rm -rf "$root"/boot/*
+    local work=$1 pc=$2
+    pc_init >"$work/busdesk-init"
+    pc_initramfs_hook >"$work/initramfs-hook"
+    # shellcheck disable=SC2016 # a hook's $1 is the root, for mmdebstrap's shell to expand
+    mmdebstrap --variant=minbase --architectures=amd64,i386 --include="${PC_PACKAGES[*]}" \
+        --dpkgopt=force-unsafe-io \
+        --essential-hook='mkdir -p "$1/etc/initramfs-tools/hooks" "$1/etc/initramfs-tools/conf.d"' \
+        --essential-hook='echo MODULES=list >"$1/etc/initramfs-tools/conf.d/busdesk-pc"' \
+        --essential-hook="upload $work/initramfs-hook /etc/initramfs-tools/hooks/busdesk-pc" \
+        --essential-hook='chmod 755 "$1/etc/initramfs-tools/hooks/busdesk-pc"' \
+        --customize-hook="upload $work/busdesk-init /sbin/busdesk-init" \
+        --customize-hook='chmod 755 "$1/sbin/busdesk-init"' \
+        --customize-hook="download /vmlinuz $pc/vmlinuz" \
+        --customize-hook="download /initrd.img $pc/initrd.img" \
+        --customize-hook='rm -rf "$1"/boot/*' \
+        bookworm "$work/root"
     truncate -s 4G "$pc/disk.img"
-    mkfs.ext4 -q -F -L busdesk-pc -d "$root" "$pc/disk.img"
-    local job
-    job=$(mktemp -d "${TMPDIR:-/tmp}/busdesk-pc-job.XXXXXX")
-    pc_make_wine_prefix >"$job/make-wine-prefix"
-    chmod 755 "$job/make-wine-prefix"
-    if ! PC_DISK_WRITABLE=1 run_on_emulated_pc "$pc" "$job" "$job/make-wine-prefix" "$job" 1800; then
-        rm -rf "$job"
-        return 1
-    fi
-    rm -rf "$job"
+    mkfs.ext4 -q -F -L busdesk-pc -d "$work/root" "$pc/disk.img"
+    mkdir "$work/job"
+    pc_make_wine_prefix >"$work/job/make-wine-prefix"
+    chmod 755 "$work/job/make-wine-prefix"
+    PC_DISK_WRITABLE=1 run_on_emulated_pc "$pc" "$work/job" "$work/job/make-wine-prefix" \
+        "$work/job" 1800
 }
 
 # The key of the PC that this script makes: a hash of its packages and of its makers' text.
 pc_key() {
-    { printf '%s\n' "${PC_PACKAGES[@]}"; declare -f pc_init pc_initramfs_hook pc_make_wine_prefix pc_make_root pc_make; } |
-        sha256sum | cut -c1-16
+    {
+        printf '%s\n' "${PC_PACKAGES[@]}"
+        declare -f pc_init pc_initramfs_hook pc_make_wine_prefix pc_make
+    } | sha256sum | cut -c1-16
 }
 
 # Makes the PC when the cache lacks it, and sets PC to its folder. It is made under a temporary
@@ -147,8 +141,7 @@ ensure_emulated_pc() {
         mkdir -p "$work/pc"
         echo "Making the emulated PC $key in $BUSDESK_PC_CACHE (once; about 8 minutes)"
         local started=$SECONDS
-        pc_make_root "$work/root" >"$work/make.log" 2>&1 &&
-            pc_make "$work/root" "$work/pc" >>"$work/make.log" 2>&1 || {
+        pc_make "$work" "$work/pc" >"$work/make.log" 2>&1 || {
             tail -n 40 "$work/make.log" >&2
             echo "Could not make the emulated PC; its log: $work/make.log" >&2
             exec 8>&-
@@ -164,7 +157,9 @@ ensure_emulated_pc() {
 # Boots the PC in folder PC with the folder SHARE shared at its own path, runs JOB (a script in
 # SHARE) as its one process, with its log and status in OUT (a folder in SHARE), and returns
 # JOB's status; the log is kept. qemu is stopped after TIMEOUT seconds, however the PC fares.
-# Its disk's writes are thrown away, unless PC_DISK_WRITABLE=1.
+# Its disk's writes are thrown away, unless PC_DISK_WRITABLE=1. Files the PC makes in SHARE get
+# the PC's owners when qemu runs as root, and the runner's otherwise, where passthrough would
+# refuse them (security_model=none).
 run_on_emulated_pc() {
     local pc=$1 share=$2 job=$3 out=$4 timeout=$5
     case "$share$job$out" in
@@ -183,7 +178,7 @@ run_on_emulated_pc() {
         -kernel "$pc/vmlinuz" -initrd "$pc/initrd.img" \
         -append "root=/dev/vda rw console=ttyS0 panic=1 quiet init=/sbin/busdesk-init busdesk_share=$share busdesk_job=$job busdesk_out=$out" \
         -drive "file=$pc/disk.img,format=raw,if=virtio,snapshot=$snapshot" \
-        -virtfs "local,path=$share,mount_tag=busdesk,security_model=passthrough,id=busdesk" \
+        -virtfs "local,path=$share,mount_tag=busdesk,security_model=none,id=busdesk" \
         -nic none || status=$?
     if [ ! -f "$out/status" ]; then
         echo "The emulated PC ended (qemu's status $status) before its job did; its console:" >&2
