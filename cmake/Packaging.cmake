@@ -29,6 +29,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "text file. Russian user interface.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# The folders CPack makes while staging get Debian's 755 whatever the packager's umask: under
+# umask 002 they were group-writable in the package, and dpkg makes them so on the desk.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Qt's libraries come from dpkg-shlibdeps. What is loaded at run time is named here: the
 # platform plugins, the Russian translation of Qt's own dialogs, and Carlito, the font the

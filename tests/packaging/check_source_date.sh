@@ -3,7 +3,8 @@
 # run (cmake/SourceDate.cmake), with nothing exported: in a throwaway copy of the sources with
 # commits of its own, a first build dates everything by its commit, and an incremental build
 # after a new commit dates everything by the new one. deb: the Debian package's members (control
-# and data). windows: the files of the zip and of shipped/, and the MSI's summary dates.
+# and data), and its files' modes, whatever the packager's umask. windows: the files of the zip
+# and of shipped/, and the MSI's summary dates.
 # Usage: check_source_date.sh SOURCE_DIR WORK_DIR deb|windows [TOOLCHAIN_FILE]
 # Skipped (77) when SOURCE_DIR is not a git checkout, whose files it copies.
 set -euo pipefail
@@ -55,10 +56,15 @@ check() {
     local date=$1 deb zip msi
     cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
     rm -rf "$build"/*.deb "$build"/*.zip "$unpacked"
-    # CPack in a time zone far from UTC: no date it writes may depend on it.
-    (cd "$build" && TZ=Pacific/Kiritimati cpack >/dev/null)
+    # CPack in a time zone far from UTC, under a umask that leaves folders group-writable: no
+    # date it writes may depend on the one, no mode in the package on the other.
+    (cd "$build" && umask 002 && TZ=Pacific/Kiritimati cpack >/dev/null)
     if [ "$kind" = deb ]; then
         deb=$(ls "$build"/*.deb)
+        if dpkg-deb --fsys-tarfile "$deb" | tar -t -v |
+            grep -v -E '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) '; then
+            fail "the package's files above have modes other than 755 and 644"
+        fi
         for part in --ctrl-tarfile --fsys-tarfile; do
             dpkg-deb "$part" "$deb" | tar -t -v --full-time |
                 awk '{print $4 " " $5 " " $6}' |
