@@ -182,11 +182,17 @@ HWND RoadOperator::waitForFileDialog() {
     return dialog;
 }
 
+// Types the name and presses OK. While the dialog is still listing its folder it may put the
+// name of a file it selects into the field, over what was typed; the operator then types again.
 void RoadOperator::confirm(HWND dialog, std::wstring_view name) {
     HWND field = nameField(dialog);
-    SetWindowTextW(field, L"");
-    type(field, name);
-    require(waitUntil([&] { return textOf(field) == name; }), "the name is typed");
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+        SetWindowTextW(field, L"");
+        type(field, name);
+        typed = waitUntil([&] { return textOf(field) == name; });
+    }
+    require(typed, ("the name is typed; the field shows \"" + toUtf8(textOf(field)) + '"').c_str());
     click(GetDlgItem(dialog, IDOK));
     require(waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }),
             "the dialog closes");
