@@ -9,6 +9,7 @@ fi
 build=$PWD/build-windows32
 BUSDESK_WINDOWS_BUILD=$build BUSDESK_WINE=/usr/lib/wine/wine
 source scripts/lib/wine.sh
+source scripts/lib/cores.sh
 
 # The prefix made once with the PC lies on the PC's own disk, whose writes the run throws away;
 # it is mounted where the build's runner of programs looks for it.

@@ -18,6 +18,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The locale of the Russian desk; scripts/lib/packages.sh's ensure_locale makes it.
 BUSDESK_RUSSIAN_LOCALE=ru_RU.UTF-8
+# The X display of each prefix: the bare one's is the display this was first sourced on; the
+# Russian desk's is BUSDESK_RUSSIAN_DISPLAY where start_russian_display has made it one of its
+# own, so that the two prefixes' windows never meet on one screen.
+if [ -n "${DISPLAY:-}" ] && [ -z "${BUSDESK_BARE_DISPLAY:-}" ]; then
+    export BUSDESK_BARE_DISPLAY=$DISPLAY
+fi
 
 # Chooses the prefix, and the locale that Wine takes its code pages and formats from: the bare
 # one (no argument) or the Russian desk (ru).
@@ -25,14 +31,34 @@ use_wine_prefix() {
     if [ "${1:-}" = ru ]; then
         export WINEPREFIX="$BUSDESK_WINDOWS_BUILD/wine-prefix-ru"
         export LANG=$BUSDESK_RUSSIAN_LOCALE LC_ALL=$BUSDESK_RUSSIAN_LOCALE
+        export DISPLAY=${BUSDESK_RUSSIAN_DISPLAY:-${BUSDESK_BARE_DISPLAY:-${DISPLAY:-}}}
         BUSDESK_WINDOWS_FONTS=1
     else
         export WINEPREFIX="$BUSDESK_WINDOWS_BUILD/wine-prefix"
         export LANG=C.UTF-8 LC_ALL=C.UTF-8
+        export DISPLAY=${BUSDESK_BARE_DISPLAY:-${DISPLAY:-}}
         BUSDESK_WINDOWS_FONTS=0
     fi
 }
 use_wine_prefix
+
+# Starts an X display of the Russian desk's own (Xvfb, as xvfb-run starts it, on the first free
+# display, which Xvfb itself finds and names once it listens) and sets BUSDESK_RUSSIAN_DISPLAY;
+# stop_russian_display ends it.
+start_russian_display() {
+    local ready number
+    ready=$(mktemp -u)
+    mkfifo "$ready"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" </dev/null >/dev/null 2>&1 &
+    BUSDESK_RUSSIAN_XVFB=$!
+    read -r number <"$ready"
+    rm -f "$ready"
+    export BUSDESK_RUSSIAN_DISPLAY=:$number
+}
+
+stop_russian_display() {
+    [ -z "${BUSDESK_RUSSIAN_XVFB:-}" ] || kill "$BUSDESK_RUSSIAN_XVFB" 2>/dev/null || true
+}
 
 # Makes the prefix, or brings it up to date, and waits until Wine has finished with it. A prefix
 # left half-made (a run stopped during its first boot) is made again from nothing. A Russian

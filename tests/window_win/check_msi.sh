@@ -16,13 +16,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$msi" ] || { echo "SKIP: no $msi (the target busdesk_msi makes it)"; exit 77; }
 
-unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
-program_files=$(unix_path 'C:\Program Files')
+# shellcheck source=tests/window_win/installs.sh
+. "$(dirname "$0")/installs.sh"
 # Windows puts a per-machine shortcut in the Start menu of every user; Wine's msiexec puts it in
 # the user's own.
-every_users_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
-app_data=$("$wine" cmd /c 'echo %APPDATA%' | tr -d '\r')
-users_menu=$(unix_path "$app_data\Microsoft\Windows\Start Menu\Programs")
 # find_shortcut [NAME]: the shortcut of that name (the program's by default), wherever it is.
 find_shortcut() {
     for menu in "$every_users_menu" "$users_menu"; do
@@ -31,7 +28,6 @@ find_shortcut() {
     done
 }
 guide_shortcut="Руководство оператора"
-uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The installed programs that MSI lists under busdesk's name, by their versions.
 listed_versions() {
     "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
@@ -40,8 +36,10 @@ listed_versions() {
              END {for (k in busdesk) print version[k]}' | sort
 }
 
-# Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
+remove_busdesk
+rebuilt_msi="$build/packaging/busdesk-$version-rebuilt.msi"
+newer_msi="$build/packaging/busdesk-newer.msi"
+trap 'remove_busdesk; rm -f "$rebuilt_msi" "$newer_msi"' EXIT
 quiet "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
 for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt guide.html; do
     cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
@@ -55,9 +53,6 @@ tr -d '\000' <"$guide" | grep -aq 'guide\.html' || fail "the guide's shortcut do
     fail "listed among installed programs as '$(listed_versions)', not $version"
 
 # The same version built again, at another time: the same product, so one entry stays.
-rebuilt_msi="$build/packaging/busdesk-$version-rebuilt.msi"
-newer_msi="$build/packaging/busdesk-newer.msi"
-trap 'rm -f "$rebuilt_msi" "$newer_msi"' EXIT
 SOURCE_DATE_EPOCH=$(date +%s) "$build/packaging/make-msi.sh" "$build/packaging/busdesk.wxs" \
     "$rebuilt_msi" || fail "could not build the MSI again"
 quiet "$wine" msiexec /i "$rebuilt_msi" /qn || fail "msiexec /i of the rebuilt MSI failed"

@@ -9,9 +9,11 @@
 # guide's, "Руководство оператора") and uninstaller; the program's shortcut starts the installed
 # program, whose window comes up; and its uninstaller takes all of that away again.
 # Arguments: the build folder, Wine, objdump, windres, cmake, the shipped installer, the installer
-# to run, the zip's architecture. Skipped (77) when the installer was not built.
+# to run, the zip's architecture, busdesk_shortcut_start.exe. Skipped (77) when the installer was
+# not built.
 set -eu
 build=$1 wine=$2 objdump=$3 windres=$4 cmake=$5 setup=$6 setup_for_tests=$7 zip_arch=$8
+shortcut_start=$9
 shipped="$build/shipped/busdesk.exe"
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -32,15 +34,14 @@ zip=$(ls "$build"/busdesk-*-windows-"$zip_arch".zip)
 [ "$("$cmake" -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt busdesk.exe guide.html mingw-w64-notices.txt " ] ||
     fail "$zip holds other than busdesk.exe, LICENSE.txt, mingw-w64-notices.txt and guide.html"
 
-unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
-program_files=$(unix_path 'C:\Program Files')
-start_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
-shortcut="$start_menu/Справочная автобусного парка.lnk"
-guide_shortcut="$start_menu/Руководство оператора.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\busdesk'
+# shellcheck source=tests/window_win/installs.sh
+. "$(dirname "$0")/installs.sh"
+shortcut="$every_users_menu/Справочная автобусного парка.lnk"
+guide_shortcut="$every_users_menu/Руководство оператора.lnk"
+key="$uninstall_keys\\busdesk"
+remove_busdesk
+trap remove_busdesk EXIT
 
-# Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
 quiet "$wine" "$setup_for_tests" /S || fail "the installer failed"
 for file in busdesk.exe LICENSE.txt mingw-w64-notices.txt guide.html; do
     cmp -s "$build/shipped/$file" "$program_files/busdesk/$file" || fail "$file is not installed"
@@ -56,22 +57,12 @@ tr -d '\000' <"$guide_shortcut" | grep -aq 'guide\.html' ||
     fail "the shortcut starts busdesk in a folder of one user"
 "$wine" reg query "$key" /v DisplayName >/dev/null 2>&1 || fail "not listed among installed programs"
 
-# Started as the desk starts it, from its shortcut, the installed program brings up its window,
-# captioned "Form1"; closed as a user closes it, it ends. Waits for each, never for a time; the
-# bounds are for the emulated PC's software CPU on a loaded machine.
-window_shown() { xwininfo -root -tree | grep -qF '"Form1"'; }
-quiet "$wine" start /unix "$shortcut" || fail "the shortcut did not start the installed program"
-for _ in $(seq 6000); do  # ten minutes at most
-    window_shown && break
-    sleep 0.1
-done
-window_shown || fail "the installed program, started from its shortcut, showed no window"
-quiet "$wine" taskkill /im busdesk.exe || fail "the installed program could not be closed"
-for _ in $(seq 6000); do
-    window_shown || break
-    sleep 0.1
-done
-! window_shown || fail "the installed program's window stayed when it was closed"
+# Started as the desk starts it, from its shortcut, the installed program brings up its window;
+# closed as a user closes it, it ends. Both are watched in its own process, whatever other
+# windows the screen shows.
+"$wine" "$shortcut_start" \
+    'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Справочная автобусного парка.lnk' \
+    'C:\Program Files\busdesk\busdesk.exe' </dev/null || fail "the shortcut's program, above"
 
 # The uninstaller hands over to a copy of itself and returns at once: wait for the copy's work.
 quiet "$wine" "$program_files/busdesk/uninstall.exe" /S || fail "the uninstaller failed"

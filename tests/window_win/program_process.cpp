@@ -1,5 +1,9 @@
 #include "program_process.h"
 
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
 #include <string>
 #include <utility>
 
@@ -34,6 +38,54 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& exe) {
     }
 }
 
+ProgramProcess::ProgramProcess(ThroughShortcut, const std::filesystem::path& shortcut) {
+    // The shell's own reading of the shortcut, then the program started as it names it: its
+    // target, with its arguments, in its working folder. (Wine's ShellExecuteEx on a shortcut
+    // hands back no process to wait on.)
+    std::wstring target(MAX_PATH, L'\0');
+    std::wstring arguments(MAX_PATH, L'\0');
+    std::wstring folder(MAX_PATH, L'\0');
+    const bool read = [&] {
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+            return false;
+        }
+        IShellLinkW* link = nullptr;
+        IPersistFile* file = nullptr;
+        const bool ok =
+            SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
+            SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+            SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ)) &&
+            link->GetPath(target.data(), MAX_PATH, nullptr, 0) == S_OK &&
+            SUCCEEDED(link->GetArguments(arguments.data(), MAX_PATH)) &&
+            SUCCEEDED(link->GetWorkingDirectory(folder.data(), MAX_PATH));
+        if (file != nullptr) {
+            file->Release();
+        }
+        if (link != nullptr) {
+            link->Release();
+        }
+        CoUninitialize();
+        return ok;
+    }();
+    if (!read) {
+        return;
+    }
+    target.resize(target.find(L'\0'));
+    arguments.resize(arguments.find(L'\0'));
+    folder.resize(folder.find(L'\0'));
+    std::wstring line = L"\"" + target + L"\"";
+    if (!arguments.empty()) {
+        line += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(target.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup, &process_)) {
+        CloseHandle(process_.hThread);
+    }
+}
+
 ProgramProcess::~ProgramProcess() {
     if (process_.hProcess != nullptr) {
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -42,6 +94,16 @@ ProgramProcess::~ProgramProcess() {
         }
         CloseHandle(process_.hProcess);
     }
+}
+
+std::filesystem::path ProgramProcess::image() const {
+    std::wstring name(MAX_PATH, L'\0');
+    auto size = static_cast<DWORD>(name.size());
+    if (QueryFullProcessImageNameW(process_.hProcess, 0, name.data(), &size) == 0) {
+        return {};
+    }
+    name.resize(size);
+    return name;
 }
 
 HWND ProgramProcess::form() const {

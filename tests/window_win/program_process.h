@@ -9,12 +9,18 @@
 class ProgramProcess {
   public:
     explicit ProgramProcess(const std::filesystem::path& exe);
+    // Started through a shortcut, as the Start menu starts it: the shell reads the shortcut's
+    // target, arguments and working folder, and the program starts as they say.
+    struct ThroughShortcut {};
+    ProgramProcess(ThroughShortcut, const std::filesystem::path& shortcut);
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool started() const { return process_.hProcess != nullptr; }
     DWORD id() const { return process_.dwProcessId; }
+    // The program file the process runs.
+    std::filesystem::path image() const;
 
     // Its window, found by the form's class among the windows of this process once shown; null
     // if none comes up within ten minutes (the emulated PC's software CPU, loaded, is slow).

@@ -1,0 +1,44 @@
+# What the install tests share, sourced by each: where Wine puts an install, and taking every
+# busdesk install out of the test's Wine prefix. A test takes them out before it starts and when
+# it ends, however it ends, so that nothing a failed or stopped test installed meets the next
+# test in that prefix. The tests that install hold the prefix alone (ctest's program_files lock).
+# Needs: wine, the Wine loader that runs the test's programs.
+
+# Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
+
+program_files=$(unix_path 'C:\Program Files')
+every_users_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
+app_data=$("$wine" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+users_menu=$(unix_path "$app_data\Microsoft\Windows\Start Menu\Programs")
+uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+# The keys of the installed programs whose publisher is busdesk: an MSI's product code, or the
+# installer's own key (busdesk).
+busdesk_uninstall_keys() {
+    "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
+        awk '/^HKEY/ {key = $0} /Publisher.*REG_SZ.*busdesk$/ {print key}' |
+        sed 's/.*\\//' | sort -u
+}
+
+# Each MSI removed by msiexec and the installer's install by its uninstaller, which waits when
+# told its folder (_?=); then whatever is left, files, shortcuts and keys, taken away by hand.
+remove_busdesk() {
+    for key in $(busdesk_uninstall_keys); do
+        case $key in
+        \{*) quiet "$wine" msiexec /x "$key" /qn || true ;;
+        esac
+    done
+    if [ -f "$program_files/busdesk/uninstall.exe" ]; then
+        quiet "$wine" "$program_files/busdesk/uninstall.exe" /S '_?=C:\Program Files\busdesk' ||
+            true
+    fi
+    rm -rf "$program_files/busdesk"
+    for menu in "$every_users_menu" "$users_menu"; do
+        rm -f "$menu/Справочная автобусного парка.lnk" "$menu/Руководство оператора.lnk"
+    done
+    for key in $(busdesk_uninstall_keys); do
+        quiet "$wine" reg delete "$uninstall_keys\\$key" /f || true
+    done
+}
