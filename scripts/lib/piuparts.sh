@@ -23,12 +23,13 @@ make_older_version() {
         mv "$changelog.older" "$changelog"
     else
         older=0.0.0
-        local maintainer
+        local maintainer name email
         maintainer=$(dpkg-parsechangelog -l "$changelog" -S Maintainer)
+        name=${maintainer% <*} email=${maintainer##*<}
         rm "$changelog"
-        DEBFULLNAME=${maintainer% <*} DEBEMAIL=${maintainer##*<} DEBEMAIL=${DEBEMAIL%>} \
-            dch --create --changelog "$changelog" --package busdesk --newversion "$older" \
-            --distribution bookworm 'The version that ./scripts/package-check upgrades from.' \
+        DEBFULLNAME=$name DEBEMAIL=${email%>} dch --create --changelog "$changelog" \
+            --package busdesk --newversion "$older" --distribution bookworm \
+            'The version that ./scripts/package-check upgrades from.' \
             >/dev/null # what it says on its output is that it knows no release names
     fi
     [ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$older" ] &&

@@ -16,7 +16,7 @@ if [ "$1" = --deb ]; then
     rm -rf "$3"
     dpkg-deb -x "$deb" "$3"
 else
-    build_dir=$1 prefix=$2 app_id=$3 expect_program=$4 deb= man=
+    build_dir=$1 prefix=$2 app_id=$3 expect_program=$4 deb='' man=''
     rm -rf "$prefix"
     cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 fi
