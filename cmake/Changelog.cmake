@@ -2,7 +2,7 @@
 # where a new version starts (dch -i). Sets BUSDESK_VERSION, for project(), and
 # BUSDESK_RELEASE_DATE (YYYY-MM-DD, the entry's day in its own time zone), for the metainfo and
 # the manual pages. Included before project().
-set(changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+get_filename_component(changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog ABSOLUTE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} heading REGEX "^busdesk \\(" LIMIT_COUNT 1)
 file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)

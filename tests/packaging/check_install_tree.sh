@@ -47,8 +47,14 @@ grep -q '<svg' "$icon" || fail "the icon is not an SVG"
 if [ -n "$deb" ]; then
     head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/' ||
         fail "the copyright file is not in Debian's machine-readable format"
-    zcat "$doc/changelog.gz" | head -n 1 | grep -q "^busdesk ($(dpkg-deb -f "$deb" Version)) " ||
-        fail "the changelog's newest entry is not the package's version"
+    # The metainfo's release is the changelog's newest entry, which the package's version is.
+    version=$(dpkg-deb -f "$deb" Version)
+    zcat "$doc/changelog.gz" >"$3/changelog"
+    [ "$(dpkg-parsechangelog -l "$3/changelog" -S Version)" = "$version" ] ||
+        fail "the changelog's newest entry is not the package's version $version"
+    day=$(date -d "$(dpkg-parsechangelog -l "$3/changelog" -S Date | cut -d ' ' -f 2-4)" +%F)
+    grep -q "<release version=\"$version\" date=\"$day\"/>" "$metainfo" ||
+        fail "the metainfo's release is not $version of $day, the changelog's newest entry"
 fi
 
 # The guide is one page in Russian that carries its pictures, and both manual pages name it.
