@@ -5,9 +5,13 @@
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
 
-# The date that what the build makes records (cmake/SourceDate.cmake), decided at every build
-# and kept in BUSDESK_SOURCE_DATE_FILE; what records it depends on that file and on the target
-# busdesk_source_date, and is made again when the date moves (a new commit).
+# The date that the Windows packages record (cmake/SourceDate.cmake), decided at every build and
+# kept in BUSDESK_SOURCE_DATE_FILE; what records it depends on that file and on the target
+# busdesk_source_date, and is made again when the date moves (a new commit). The .deb records
+# dpkg-buildpackage's SOURCE_DATE_EPOCH.
+if(NOT WIN32)
+    return()
+endif()
 set(BUSDESK_SOURCE_DATE_FILE ${PROJECT_BINARY_DIR}/source-date-epoch)
 add_custom_target(busdesk_source_date ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${BUSDESK_SOURCE_DATE_FILE}

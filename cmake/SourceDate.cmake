@@ -1,6 +1,7 @@
-# SOURCE_DATE_EPOCH, the one time that what the build makes records (the packages' file times,
-# the MSI's summary), decided when the build or CPack runs, never when CMake configures, so that
-# an incremental build after a new commit takes the new commit's date:
+# SOURCE_DATE_EPOCH, the one time that the Windows packages record (their files' times, the MSI's
+# summary), decided when the build or CPack runs, never when CMake configures, so that an
+# incremental build after a new commit takes the new commit's date (the .deb's is
+# dpkg-buildpackage's, the changelog's newest entry):
 # - the environment's SOURCE_DATE_EPOCH, when it is set;
 # - else the last commit's date, when the source folder is a git checkout;
 # - else the date of the changelog's newest entry, as dpkg-buildpackage takes it (an unpacked
@@ -21,7 +22,7 @@ function(busdesk_source_date var source_dir)
         endif()
     endif()
     if(date STREQUAL "")
-        set(changelog ${source_dir}/packaging/debian/changelog)
+        set(changelog ${source_dir}/debian/changelog)
         find_program(BUSDESK_DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
         execute_process(
             COMMAND ${BUSDESK_DPKG_PARSECHANGELOG} -l ${changelog} -S Timestamp

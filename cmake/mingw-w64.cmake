@@ -15,14 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Windows 7 is the oldest system the program's calls are chosen for.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
-get_filename_component(BUSDESK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-
 # Hardened as far as mingw-w64 goes: the stack protector and the fortified string and memory
-# calls, both from GCC's libssp, linked statically like the rest. No folder of the build machine
-# gets into a program, and the PE header carries no time, so one commit builds to the same bytes
-# in any folder.
-set(busdesk_mingw_flags "-fstack-protector-strong -D_FORTIFY_SOURCE=2 \
--ffile-prefix-map=${BUSDESK_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+# calls, both from GCC's libssp, linked statically like the rest. The PE header carries no time,
+# so one commit builds to the same bytes in any folder (cmake/Reproducible.cmake keeps the
+# folders out).
+set(busdesk_mingw_flags "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
 set(CMAKE_C_FLAGS_INIT "${busdesk_mingw_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${busdesk_mingw_flags}")
 # Relocatable, never executing data, and aware of a terminal server, so that Windows gives each

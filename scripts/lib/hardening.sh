@@ -1,11 +1,11 @@
-# Checks that the Linux program is hardened as Debian 12 hardens its own packages
-# (cmake/LinuxHardening.cmake), with Debian's own tools: hardening-check reads the program,
-# blhc the logs of the builds that made it. The Windows programs' hardening, which neither tool
-# reads, is checked by tests/window_win/check_program_file.sh.
-# Usage: source it, then: check_linux_hardening PROGRAM BUILD_LOG...
+# Checks that the packaged program is hardened as Debian 12 hardens its own packages (the flags
+# dpkg-buildflags gives debian/rules, hardening=+all), with Debian's own tools: hardening-check
+# reads the program, blhc dpkg-buildpackage's log of the build that made it. The Windows
+# programs' hardening, which neither tool reads, is checked by
+# tests/window_win/check_program_file.sh.
+# Usage: source it, then: check_linux_hardening PROGRAM BUILD_LOG
 check_linux_hardening() {
     local program=$1
-    shift
     # PIE, the stack protector, RELRO and BIND_NOW, as the program has them. Two of its lines
     # are left to the build log:
     # - Fortify: hardening-check looks for glibc's checked calls (__memcpy_chk ...), which the
@@ -19,21 +19,13 @@ check_linux_hardening() {
         echo "FAIL: hardening-check finds $program less hardened than Debian's own programs" >&2
         return 1
     fi
-    # blhc reads a build log from dpkg-buildpackage's first line on, which names the
-    # architecture: the logs are given that line. --debian: Debian's gcc makes PIE without a
-    # flag (hardening-check read it above); --bindnow: every link has -z now.
-    local log status=0
-    log=$(mktemp)
-    {
-        echo "dpkg-buildpackage: info: host architecture $(dpkg --print-architecture)"
-        cat "$@"
-    } >"$log"
-    blhc --debian --bindnow "$log" >&2 || status=$?
-    rm -f "$log"
-    if [ "$status" -ne 0 ]; then
+    # --debian: Debian's gcc makes PIE without a flag (hardening-check read it above);
+    # --bindnow: every link has -z now.
+    local log=$2
+    if ! blhc --debian --bindnow "$log" >&2; then
         echo "FAIL: blhc finds compiles or links above without Debian's hardening flags" >&2
         return 1
     fi
     echo "blhc: every compile and link of the build has Debian's hardening flags" \
-        "($(cat "$@" | grep -c -e ' -c ') compiles)"
+        "($(grep -c -e ' -c ' "$log") compiles)"
 }

@@ -1,14 +1,19 @@
 # Installs the Debian packages that a script needs and the system lacks, as root or through sudo.
-# What each script needs is declared in packaging/debian/control, as a Debian source package
-# declares what its build needs: Build-Depends, under build profiles that name what the script
-# does (pkg.busdesk.NAME, and Debian's nocheck for a build without its tests). dpkg-checkbuilddeps
-# finds what is missing and apt-get build-dep installs it; what no tool does is done here: apt
-# only when something is missing, so that a script run again needs no root, one script
-# installing at a time, and dpkg-dev, which holds dpkg-checkbuilddeps, installed first where a
-# fresh Debian lacks it.
-# Usage: source it from the repository's root, then: ensure_packages PROFILE...
+# What each script needs is declared in debian/control, busdesk's Debian source package, as what
+# its build needs: Build-Depends, under build profiles that name what the script does
+# (pkg.busdesk.NAME, and Debian's nocheck for a build without its tests); a script that builds
+# the .deb with dpkg-buildpackage also needs Build-Depends-Arch, what the package's build needs
+# beside (debhelper). dpkg-checkbuilddeps finds what is missing and apt-get build-dep installs
+# it; what no tool does is done here: apt only when something is missing, so that a script run
+# again needs no root, one script installing at a time, and dpkg-dev, which holds
+# dpkg-checkbuilddeps, installed first where a fresh Debian lacks it.
+# Usage: source it from the repository's root, then: ensure_packages [--deb] PROFILE...
 ensure_packages() {
-    local profiles unmet
+    local profiles unmet fields=(-A) apt_fields=(--indep-only)
+    if [ "${1:-}" = --deb ]; then
+        fields=() apt_fields=()
+        shift
+    fi
     profiles=$(IFS=,; echo "$*")
     if ! command -v dpkg-checkbuilddeps >/dev/null; then
         echo "Installing: dpkg-dev"
@@ -16,9 +21,9 @@ ensure_packages() {
     fi
     # -I: build-essential, which dpkg and apt count in every build, is needed only where the
     # control file names its packages (the Windows builds and the emulated PC need no native g++).
-    unmet=$(dpkg-checkbuilddeps -I -P "$profiles" packaging/debian/control 2>&1) && return 0
+    unmet=$(dpkg-checkbuilddeps -I "${fields[@]}" -P "$profiles" debian/control 2>&1) && return 0
     echo "Installing: ${unmet#*Unmet build dependencies: }"
-    apt_get build-dep -P "$profiles" ./packaging
+    apt_get build-dep "${apt_fields[@]}" -P "$profiles" ./
 }
 
 # Runs apt-get update, then apt-get ARGS... quietly, without recommends and without

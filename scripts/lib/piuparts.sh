@@ -5,27 +5,35 @@
 # Usage: source it, then: make_older_version SOURCE_DIR   (prints the older version)
 #                         check_with_piuparts DEB OLDER_DEB LOG
 
-# Gives the sources in SOURCE_DIR the changelog's previous version, or 0.0.0 while the changelog
-# has one entry, and prints it.
+# Gives the sources in SOURCE_DIR the changelog of the previous version, and prints it: the
+# changelog without its newest entry, written back by dpkg's own parser; while the changelog has
+# one entry, one of version 0.0.0 made by dch. The version and the date of everything built
+# come from the changelog (cmake/Changelog.cmake, dpkg-buildpackage), so nothing else changes.
 make_older_version() {
-    local changelog=$1/packaging/debian/changelog version older
+    local changelog=$1/debian/changelog version older
     version=$(dpkg-parsechangelog -l "$changelog" -S Version)
     older=$(dpkg-parsechangelog -l "$changelog" --offset 1 --count 1 -S Version)
     if [ -n "$older" ]; then
-        # The changelog without its newest entry, which ends at its first trailer line.
-        sed -i -e '1,/^ -- /d' -e '/./,$!d' "$changelog"
+        perl -MDpkg::Changelog::Debian -e '
+            my $changelog = Dpkg::Changelog::Debian->new(verbose => 0);
+            $changelog->load($ARGV[0]) or die "cannot read $ARGV[0]\n";
+            my @entries = @$changelog;
+            shift @entries;
+            print map { $_->output } @entries;' "$changelog" >"$changelog.older"
+        mv "$changelog.older" "$changelog"
     else
         older=0.0.0
-        printf 'busdesk (%s) bookworm; urgency=medium\n\n  * %s\n\n -- %s  %s\n' "$older" \
+        local maintainer name email
+        maintainer=$(dpkg-parsechangelog -l "$changelog" -S Maintainer)
+        name=${maintainer% <*} email=${maintainer##*<}
+        rm "$changelog"
+        DEBFULLNAME=$name DEBEMAIL=${email%>} dch --create --changelog "$changelog" \
+            --package busdesk --newversion "$older" --distribution bookworm \
             'The version that ./scripts/package-check upgrades from.' \
-            "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
-            "$(dpkg-parsechangelog -l "$changelog" -S Date)" >"$changelog"
+            >/dev/null # what it says on its output is that it knows no release names
     fi
-    sed -i "s/^project(busdesk VERSION $version /project(busdesk VERSION $older /" \
-        "$1/CMakeLists.txt"
-    dpkg --compare-versions "$older" lt "$version" &&
-        grep -q "^project(busdesk VERSION $older " "$1/CMakeLists.txt" &&
-        echo "$older"
+    [ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$older" ] &&
+        dpkg --compare-versions "$older" lt "$version" && echo "$older"
 }
 
 # The chroot is made by debootstrap, from piuparts' own mirror, in the run that finds none, and

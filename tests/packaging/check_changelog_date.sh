@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Outside a git checkout (an unpacked tarball) and with nothing exported, the date of what the
-# build makes is that of the changelog's newest entry (cmake/SourceDate.cmake); a date that does
+# Outside a git checkout (an unpacked tarball) and with nothing exported, the date that the
+# Windows packages record is that of the changelog's newest entry (cmake/SourceDate.cmake); a date that does
 # not parse is an error, never today's.
 # Usage: check_changelog_date.sh SOURCE_DATE_SCRIPT WORK_DIR
 set -euo pipefail
@@ -18,9 +18,9 @@ failed=0
 for case in "${cases[@]}"; do
     date_line=${case%|*} expected=${case#*|}
     rm -rf "$work"
-    mkdir -p "$work/packaging/debian"
+    mkdir -p "$work/debian"
     printf 'busdesk (1.0.0) bookworm; urgency=medium\n\n  * An entry.\n\n -- A <a@example.com>  %s\n' \
-        "$date_line" >"$work/packaging/debian/changelog"
+        "$date_line" >"$work/debian/changelog"
     if cmake -DSOURCE_DIR="$work" -DOUTPUT="$work/date" -P "$script" >/dev/null 2>&1; then
         got=$(cat "$work/date")
     else

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# What ships carries the date of the commit it is built from, decided when the build and CPack
-# run (cmake/SourceDate.cmake), with nothing exported: in a throwaway copy of the sources with
-# commits of its own, a first build dates everything by its commit, and an incremental build
-# after a new commit dates everything by the new one. deb: the Debian package's members (control
-# and data), and its files' modes, whatever the packager's umask. windows: the files of the zip
-# and of shipped/, and the MSI's summary dates.
+# What ships carries one date whatever the packager's time zone and umask, and a rebuild after a
+# new version carries the new one, in a throwaway copy of the sources:
+# deb: the Debian package that dpkg-buildpackage builds carries the date of the changelog's
+#   newest entry, in its members (control and data) and its files' modes are 644 and 755; the
+#   copy is given an entry, then another, after which an incremental build dates it anew.
+# windows: the files of the zip and of shipped/, and the MSI's summary dates, carry the date of
+#   the commit they are built from, decided when the build and CPack run
+#   (cmake/SourceDate.cmake), with nothing exported; the copy has commits of its own.
 # Usage: check_source_date.sh SOURCE_DIR WORK_DIR deb|windows [TOOLCHAIN_FILE]
 # Skipped (77) when SOURCE_DIR is not a git checkout, whose files it copies.
 set -euo pipefail
@@ -32,35 +34,35 @@ commit() {
 git -C "$copy" init -q
 git -C "$copy" add -A
 
-configure=(-DBUILD_TESTING=OFF)
-targets=(all)
-if [ "$kind" = windows ]; then
-    configure+=(--toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release)
-    targets+=(busdesk_msi)
-else
-    # The package's dates are what is checked, not its program: the core alone is built.
-    configure+=(-DBUSDESK_WINDOW=OFF)
-fi
-
 # Every time in a list of "seconds name" lines is the expected one.
 expect_times() {
     local what=$1 expected=$2 listing
     listing=$(cat)
     [ -n "$listing" ] || fail "$what: nothing to check"
     if awk -v t="$expected" '$1 != t' <<<"$listing" | grep .; then
-        fail "$what: the files above are not dated $expected (the commit's date)"
+        fail "$what: the files above are not dated $expected"
     fi
 }
 
-check() {
-    local date=$1 deb zip msi
-    cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
-    rm -rf "$build"/*.deb "$build"/*.zip "$unpacked"
-    # CPack in a time zone far from UTC, under a umask that leaves folders group-writable: no
-    # date it writes may depend on the one, no mode in the package on the other.
-    (cd "$build" && umask 002 && TZ=Pacific/Kiritimati cpack >/dev/null)
-    if [ "$kind" = deb ]; then
-        deb=$(ls "$build"/*.deb)
+if [ "$kind" = deb ]; then
+    # A new newest entry of the copy's changelog, VERSION dated SECONDS.
+    new_entry() {
+        local changelog=$copy/debian/changelog
+        { printf 'busdesk (%s) bookworm; urgency=medium\n\n  * A version.\n\n' "$1"
+          printf ' -- A <a@example.com>  %s\n\n' "$(date -u -R -d "@$2")"
+          cat "$changelog"; } >"$changelog.new"
+        mv "$changelog.new" "$changelog"
+    }
+    # dpkg-buildpackage in a time zone far from UTC, under a umask that leaves folders
+    # group-writable: no date it writes may depend on the one, no mode in the package on the
+    # other. OPTIONS... are dpkg-buildpackage's.
+    check_deb() {
+        local date=$1 deb
+        shift
+        rm -f "$work"/*.deb
+        (cd "$copy" && umask 002 && TZ=Pacific/Kiritimati dpkg-buildpackage -us -uc -b -j2 "$@" \
+            >"$work/build.log" 2>&1) || { tail -n 40 "$work/build.log"; fail "the build failed"; }
+        deb=$(ls "$work"/busdesk_*.deb)
         if dpkg-deb --fsys-tarfile "$deb" | tar -t -v |
             grep -v -E '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) '; then
             fail "the package's files above have modes other than 755 and 644"
@@ -72,22 +74,43 @@ check() {
                     echo "$(date -d "$day $time" +%s) $name"
                 done | expect_times "the package's $part" "$date"
         done
-    else
-        zip=$(ls "$build"/*.zip)
-        mkdir -p "$unpacked"
-        (cd "$unpacked" && cmake -E tar xf "$zip")
-        # Its files in the byte order of their names, whatever order their folder lists them in.
-        cmake -E tar tf "$zip" | LC_ALL=C sort -c || fail "the zip's files are not in order"
-        find "$unpacked" -type f -printf '%T@ %P\n' | sed 's/\.0* / /' |
-            expect_times "the zip" "$date"
-        find "$build/shipped" -printf '%T@ %P\n' | sed 's/\.0* / /' |
-            expect_times "shipped/" "$date"
-        msi=$(ls "$build"/*.msi)
-        msiinfo suminfo "$msi" | sed -n 's/^\(Created\|Last saved\): //p' |
-            while read -r when; do
-                echo "$(date -d "$when" +%s) $when"
-            done | expect_times "the MSI's summary" "$date"
-    fi
+        echo "dated $date: $(basename "$deb")"
+    }
+    # Both dates past: dpkg-deb brings a newer time down to the date and leaves an older one,
+    # and the copy's files and all that the build makes are newer.
+    new_entry 9.0.0 1700000000
+    check_deb 1700000000
+    new_entry 9.0.1 1750000000
+    (cd "$copy" && dh_clean)
+    check_deb 1750000000 -nc
+    rm -rf "$work"
+    exit 0
+fi
+
+configure=(-DBUILD_TESTING=OFF)
+targets=(all busdesk_msi)
+configure+=(--toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release)
+
+check() {
+    local date=$1 zip msi
+    cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
+    rm -rf "$build"/*.zip "$unpacked"
+    # CPack in a time zone far from UTC: no date it writes may depend on it.
+    (cd "$build" && umask 002 && TZ=Pacific/Kiritimati cpack >/dev/null)
+    zip=$(ls "$build"/*.zip)
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && cmake -E tar xf "$zip")
+    # Its files in the byte order of their names, whatever order their folder lists them in.
+    cmake -E tar tf "$zip" | LC_ALL=C sort -c || fail "the zip's files are not in order"
+    find "$unpacked" -type f -printf '%T@ %P\n' | sed 's/\.0* / /' |
+        expect_times "the zip" "$date"
+    find "$build/shipped" -printf '%T@ %P\n' | sed 's/\.0* / /' |
+        expect_times "shipped/" "$date"
+    msi=$(ls "$build"/*.msi)
+    msiinfo suminfo "$msi" | sed -n 's/^\(Created\|Last saved\): //p' |
+        while read -r when; do
+            echo "$(date -d "$when" +%s) $when"
+        done | expect_times "the MSI's summary" "$date"
     echo "dated $date: $kind"
 }
 
