@@ -80,7 +80,8 @@ Outcome EnquiryForm::click(ControlId control) {
 }
 
 std::string recordsFileTip(const EnquiryState& state) {
-    return state.RecordsFile.isOpen() ? state.RecordsFileName : std::string(message::kNoRecordsFileTip);
+    return state.RecordsFile.isOpen() ? state.RecordsFileName
+                                      : std::string(message::kNoRecordsFileTip);
 }
 
 }  // namespace busdesk::form
