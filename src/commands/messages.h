@@ -17,6 +17,7 @@ inline constexpr const char* kNoBusNumber = "Номер автобуса не з
 inline constexpr const char* kNoBusType = "Тип автобуса не задан";
 inline constexpr const char* kNoDestination = "Пункт назначения не задан";
 inline constexpr const char* kNothingFound = "Извените, ничего подходящего на сегодня нет";
+// The two that name the trip table's limit take it from the table.
 inline constexpr auto kTripLimit = text::decimal<kTripSlots>();
 inline constexpr auto kFileOverLimitText =
     text::join(text::Literal("В файле больше "), kTripLimit,
