@@ -3,6 +3,8 @@
 # the installer and the MSI) is generated from these and from the version
 # and release date of debian/changelog's newest entry (cmake/Changelog.cmake).
 set(BUSDESK_APP_ID example.busdesk.Busdesk)
+# The class of the Qt window, by which the desktop ties it to its menu entry (StartupWMClass).
+set(BUSDESK_WINDOW_CLASS busdesk)
 # The name in the menus, the Start menu shortcut and the list of installed programs.
 set(BUSDESK_DISPLAY_NAME "Справочная автобусного парка")
 set(BUSDESK_PUBLISHER busdesk)

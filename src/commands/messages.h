@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "commands/joined_text.h"
+#include "trip/trip_table.h"
+
 namespace busdesk::message {
 
 // These texts, like the form's caption "Пункт пазначения" (src/form/form_table.cpp), are the
@@ -11,12 +17,35 @@ inline constexpr const char* kNoBusNumber = "Номер автобуса не з
 inline constexpr const char* kNoBusType = "Тип автобуса не задан";
 inline constexpr const char* kNoDestination = "Пункт назначения не задан";
 inline constexpr const char* kNothingFound = "Извените, ничего подходящего на сегодня нет";
-inline constexpr const char* kFileOverLimit = "В файле больше 100 рейсов: загружены первые 100";
-inline constexpr const char* kTableFull = "Таблица рейсов заполнена: не более 100 рейсов";
+// The two that name the trip table's limit take it from the table.
+inline constexpr auto kTripLimit = text::decimal<kTripSlots>();
+inline constexpr auto kFileOverLimitText =
+    text::join(text::Literal("В файле больше "), kTripLimit,
+               text::Literal(" рейсов: загружены первые "), kTripLimit);
+inline constexpr const char* kFileOverLimit = kFileOverLimitText.c_str();
+inline constexpr auto kTableFullText = text::join(
+    text::Literal("Таблица рейсов заполнена: не более "), kTripLimit, text::Literal(" рейсов"));
+inline constexpr const char* kTableFull = kTableFullText.c_str();
 
 // Every message above, for the operator's guide's test (tests/guide/), which wants each of them
 // explained in the guide.
 inline constexpr const char* kAll[] = {kBadTime,      kNoBusNumber,   kNoBusType, kNoDestination,
                                        kNothingFound, kFileOverLimit, kTableFull};
+
+// The records-file panel's tooltip while no records file is open.
+inline constexpr const char* kNoRecordsFileTip = "Файл записей не открыт";
+
+// The type column of the file dialogs' detail view, for a drive and for a folder.
+inline constexpr const char* kDriveType = "Диск";
+inline constexpr const char* kFolderType = "Папка";
+
+// The Windows window's error box when one of Windows' own DLLs, or a function in it, that the
+// file dialogs load when they first open is missing; in English, as the file failure texts.
+inline std::string systemDllMissing(std::string_view dll) {
+    return "Windows' " + std::string(dll) + " cannot be loaded";
+}
+inline std::string systemFunctionMissing(std::string_view dll, std::string_view function) {
+    return "Windows' " + std::string(dll) + " has no " + std::string(function);
+}
 
 }  // namespace busdesk::message

@@ -1,14 +1,9 @@
 #include "form/enquiry_form.h"
 
 #include "commands/enquiry_commands.h"
+#include "commands/messages.h"
 
 namespace busdesk::form {
-
-namespace {
-
-constexpr std::string_view kNoRecordsFileTip = "Файл записей не открыт";
-
-}  // namespace
 
 EnquiryForm::EnquiryForm(EnquiryWindow& window, FileCalls& calls)
     : window_(window), state_(std::make_unique<EnquiryState>(calls)) {}
@@ -85,7 +80,8 @@ Outcome EnquiryForm::click(ControlId control) {
 }
 
 std::string recordsFileTip(const EnquiryState& state) {
-    return state.RecordsFile.isOpen() ? state.RecordsFileName : std::string(kNoRecordsFileTip);
+    return state.RecordsFile.isOpen() ? state.RecordsFileName
+                                      : std::string(message::kNoRecordsFileTip);
 }
 
 }  // namespace busdesk::form

@@ -2,14 +2,15 @@
 
 #include <utility>
 
-#include "form/path_parts.h"
+#include "form/utf8_path.h"
 
 namespace busdesk::form {
 
 namespace {
 
+// Any dot in the file's own name, as the dialogs take it: ".profile" and "north." have one.
 bool hasExtension(const std::string& name) {
-    return name.find('.', fileNameStart(name)) != std::string::npos;
+    return utf8Text(utf8Path(name).filename()).find('.') != std::string::npos;
 }
 
 const FileDialog& dialogFor(FileUse use) {
@@ -55,7 +56,7 @@ std::optional<std::string> FileNames::ask(
     std::string name = nameWithExtension(use, *typed, isFile);
     Remembered& last = of(use);
     last.name = name;
-    if (std::string folder = folderOf(name); !folder.empty()) {
+    if (std::string folder = utf8Text(utf8Path(name).parent_path()); !folder.empty()) {
         last.folder = std::move(folder);
     }
     return name;

@@ -8,9 +8,12 @@
 
 // The main window's form: every control with its place, caption, font and tab stop, the
 // status bar's panels and the two file dialogs. Plain data, no toolkit: the Qt window and the
-// Windows window both build themselves from it. Places are in pixels at 96 dpi, within the
+// Windows window both build themselves from it. Places are in pixels at kDesignDpi, within the
 // window's client area; texts are UTF-8.
 namespace busdesk::form {
+
+// The screen the form is laid out for: 96 pixels to the inch.
+inline constexpr int kDesignDpi = 96;
 
 inline constexpr std::string_view kCaption = "Form1";
 inline constexpr int kLeft = 191;  // on the screen, when the whole window fits there

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "trip/utf8.h"
+
 namespace busdesk {
 namespace {
 
@@ -51,60 +53,6 @@ char encodeCodePoint(char32_t cp) {
     return '?';
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `pos`. Returns the code point and advances `pos`, or returns
-// nothing and advances by one byte when the sequence is malformed (overlong, surrogate, cut).
-bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    int extra = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-        cp = lead;
-        ++pos;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-        ++pos;
-        return false;
-    }
-    if (pos + extra >= s.size()) {
-        ++pos;
-        return false;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(s[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return false;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return false;
-    }
-    pos += extra + 1;
-    return true;
-}
-
 }  // namespace
 
 std::string toCp1251(std::string_view utf8) {
@@ -112,8 +60,8 @@ std::string toCp1251(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t cp = 0;
-        out += nextCodePoint(utf8, pos, cp) ? encodeCodePoint(cp) : '?';
+        const std::optional<char32_t> code = nextCodePoint(utf8, pos);
+        out += code ? encodeCodePoint(*code) : '?';
     }
     return out;
 }

@@ -14,7 +14,7 @@ void setDesktopIdentity() {
 
 QIcon busIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128}) {
+    for (const int size : kIconSizes) {
         // Raw premultiplied pixels, kept uncompressed: wrapped, not decoded.
         const QResource pixels(QStringLiteral(":/busdesk/bus-%1.argb").arg(size));
         if (pixels.isValid() && pixels.size() == qint64(size) * size * 4 &&

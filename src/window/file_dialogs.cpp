@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include "commands/messages.h"
 #include "form_controls.h"
 
 namespace {
@@ -42,8 +43,9 @@ class RussianFileColumns : public QIdentityProxyModel {
                                                 QLocale::DataSizeTraditionalFormat);
             case kTypeColumn:
                 if (files->isDir(source)) {
-                    return files->fileInfo(source).isRoot() ? QStringLiteral("Диск")
-                                                            : QStringLiteral("Папка");
+                    return fromUtf8(files->fileInfo(source).isRoot()
+                                        ? busdesk::message::kDriveType
+                                        : busdesk::message::kFolderType);
                 }
                 break;
             case kDateColumn:

@@ -32,9 +32,9 @@ TForm1::TForm1() {
     busdesk::win::registerFormWindowClass(&TForm1::windowProcedure);
     boxTitle_ = widen(form::applicationTitle(narrow(programFileName())));
 
-    // Made at the form's place and 96-dpi size, then scaled for the monitor it lands on.
+    // Made at the form's place and unscaled size, then scaled for the monitor it lands on.
     const SIZE outer = busdesk::win::outerSize({form::kClientWidth, form::kClientHeight},
-                                               kFormStyle, kFormExStyle, busdesk::win::kDesignDpi);
+                                               kFormStyle, kFormExStyle, busdesk::form::kDesignDpi);
     CreateWindowExW(kFormExStyle, busdesk::win::kFormWindowClass, widen(form::kCaption).c_str(),
                     kFormStyle, form::kLeft, form::kTop, outer.cx, outer.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);

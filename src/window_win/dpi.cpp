@@ -1,17 +1,12 @@
 #include "dpi.h"
 
+#include "system_function.h"
+
 namespace busdesk::win {
 
 namespace {
 
-// A function of user32 that Windows 7 lacks, or null there.
-template <typename Function>
-Function user32Function(const char* name) {
-    const FARPROC address = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    // Through void (*)() so that the compiler accepts the change of type; the name fixes it.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-}
-
+// Functions of user32 that Windows 7 lacks.
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
@@ -25,7 +20,8 @@ int systemDpi() {
 }
 
 int dpiOfWindow(HWND window) {
-    static const auto getDpiForWindow = user32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    static const auto getDpiForWindow =
+        loadedFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow != nullptr) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi != 0) {
@@ -37,7 +33,7 @@ int dpiOfWindow(HWND window) {
 
 SIZE outerSize(SIZE client, DWORD style, DWORD exStyle, int dpi) {
     static const auto adjustForDpi =
-        user32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+        loadedFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
     RECT frame{0, 0, client.cx, client.cy};
     if (adjustForDpi != nullptr) {
         adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));

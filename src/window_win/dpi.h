@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-// The form is laid out at 96 dpi; on other screens every place, size and font is scaled by the
-// dpi of the monitor the window is on.
+#include "form/form_table.h"
+
+// The form is laid out at form::kDesignDpi; on other screens every place, size and font is
+// scaled by the dpi of the monitor the window is on.
 namespace busdesk::win {
 
-inline constexpr int kDesignDpi = 96;
-
 inline int scaled(int pixels, int dpi) {
-    return MulDiv(pixels, dpi, kDesignDpi);
+    return MulDiv(pixels, dpi, form::kDesignDpi);
 }
 
 // The dpi of the system's screen, which a window starts at.

@@ -12,7 +12,7 @@ namespace busdesk::win {
 // The form's controls as windows, by their place in the form's table.
 class FormControls {
   public:
-    // Makes every control of the table a child of `form`, at its 96-dpi place, in the form's
+    // Makes every control of the table a child of `form`, at its unscaled place, in the form's
     // order of making: the dialog keys follow it, and the system names an edit box or list by
     // the label made just before it.
     void make(HWND form);

@@ -12,11 +12,11 @@ namespace {
 
 constexpr int kCloseGlyphSize = 16;
 
-// At 96 dpi the form is drawn in its own face, at the table's pixel sizes. "MS Sans Serif" is a
-// bitmap font with a few sizes, so at any other scale its letters would not grow with the
-// layout, and bold or larger headings would fall back to a size it has; there the captions are
-// drawn in its outline twin, on every Windows since 2000 (Wine substitutes its own outline
-// face).
+// At the dpi it is laid out for, the form is drawn in its own face, at the table's pixel
+// sizes. "MS Sans Serif" is a bitmap font with a few sizes, so at any other scale its letters
+// would not grow with the layout, and bold or larger headings would fall back to a size it has;
+// there the captions are drawn in its outline twin, on every Windows since 2000 (Wine
+// substitutes its own outline face).
 constexpr std::wstring_view kScalableFontFamily = L"Microsoft Sans Serif";
 
 bool sameFace(const form::Font& a, const form::Font& b) {
@@ -26,7 +26,7 @@ bool sameFace(const form::Font& a, const form::Font& b) {
 }  // namespace
 
 std::wstring fontFamilyAt(int dpi) {
-    return dpi == kDesignDpi ? widen(form::kFontFamily) : std::wstring(kScalableFontFamily);
+    return dpi == form::kDesignDpi ? widen(form::kFontFamily) : std::wstring(kScalableFontFamily);
 }
 
 HFONT ScaledForm::fontFor(const form::Font& font) {

@@ -16,7 +16,7 @@ namespace busdesk::win {
 std::wstring fontFamilyAt(int dpi);
 
 // The form laid out for one dpi: every control's place and size, its font, the list's rows and
-// the close glyph, scaled from the form's 96-dpi table. The status bar is left to StatusBar.
+// the close glyph, scaled from the form's table. The status bar is left to StatusBar.
 class ScaledForm {
   public:
     // Lays `controls` out for `dpi`; the fonts and glyph of the dpi before are let go of once
@@ -29,7 +29,7 @@ class ScaledForm {
   private:
     std::vector<std::pair<form::Font, FontHandle>> fonts_;
     IconHandle closeGlyph_;
-    int dpi_ = 96;
+    int dpi_ = form::kDesignDpi;
 };
 
 }  // namespace busdesk::win

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/messages.h"
 #include "wide_text.h"
 
 namespace busdesk::win {
@@ -28,11 +29,11 @@ FARPROC systemFunctionAddress(const wchar_t* dll, const char* function) {
     const std::wstring path = systemFolder() + L"\\" + dll;
     HMODULE module = LoadLibraryW(path.c_str());
     if (module == nullptr) {
-        throw std::runtime_error("Windows' " + narrow(dll) + " cannot be loaded");
+        throw std::runtime_error(message::systemDllMissing(narrow(dll)));
     }
     const FARPROC address = GetProcAddress(module, function);
     if (address == nullptr) {
-        throw std::runtime_error("Windows' " + narrow(dll) + " has no " + function);
+        throw std::runtime_error(message::systemFunctionMissing(narrow(dll), function));
     }
     return address;
 }

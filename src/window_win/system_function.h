@@ -12,12 +12,26 @@ namespace busdesk::win {
 // where the DLL or the function is missing.
 FARPROC systemFunctionAddress(const wchar_t* dll, const char* function);
 
-// The same, as a pointer to the function's own type: systemFunction<decltype(CoTaskMemFree)>.
+// `address`, as GetProcAddress gives it, as a pointer of the function's own type; null stays
+// null.
+template <class FunctionPointer>
+FunctionPointer functionAt(FARPROC address) {
+    // Through void (*)() so that the compiler accepts the change of type; the name fixes it.
+    return reinterpret_cast<FunctionPointer>(reinterpret_cast<void (*)()>(address));
+}
+
+// systemFunctionAddress as a pointer to the function's own type:
+// systemFunction<decltype(CoTaskMemFree)>.
 template <class Function>
 Function* systemFunction(const wchar_t* dll, const char* function) {
-    // Through void (*)() so that the compiler accepts the change of type; the name fixes it.
-    return reinterpret_cast<Function*>(
-        reinterpret_cast<void (*)()>(systemFunctionAddress(dll, function)));
+    return functionAt<Function*>(systemFunctionAddress(dll, function));
+}
+
+// A function of a DLL every program has loaded (kernel32, user32), asked for by name so that the
+// program still starts on a Windows that lacks it; null there.
+template <class FunctionPointer>
+FunctionPointer loadedFunction(const wchar_t* dll, const char* function) {
+    return functionAt<FunctionPointer>(GetProcAddress(GetModuleHandleW(dll), function));
 }
 
 }  // namespace busdesk::win

@@ -246,6 +246,7 @@ TEST_F(AddTrip, TheHundredAndFirstTripIsRefused) {
     ASSERT_TRUE(window.messages.empty());
     add("101", "г", "М", "7:05", "9:40");
     EXPECT_EQ(window.messages, std::vector<std::string>{message::kTableFull});
+    EXPECT_STREQ(message::kTableFull, "Таблица рейсов заполнена: не более 100 рейсов");
     EXPECT_EQ(state.TripCount, 100);
     EXPECT_EQ(readBytes(file).size(), 100u * 780);
     EXPECT_EQ(window.fields[0], "101");

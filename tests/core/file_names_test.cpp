@@ -1,6 +1,5 @@
 // What each file dialog offers, and the name a typed name stands for.
 #include "form/file_names.h"
-#include "form/path_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -143,30 +142,37 @@ TEST(FileNames, EachKindStartsInDocumentsThenInTheFolderLastUsedForIt) {
 }
 
 struct FolderCase {
-    const char* path;
-    const char* folder;
-    std::size_t nameStart;
+    const char* named;
+    const char* folder;  // where the next dialog for records starts; empty: in Documents
+    const char* saved;   // the name Save takes it for
 };
 
-TEST(PathParts, TheFolderAndTheNameOfAPath) {
+// The folder a name is remembered in and whether its own name has an extension: Windows takes
+// either slash, elsewhere a backslash is part of a name.
+TEST(FileNames, TheFolderAndTheOwnNameOfANamedFile) {
     const FolderCase cases[] = {
-        {"/desk/depot.dat", "/desk", 6},
-        {"/depot.dat", "/", 1},
-        {"depot.dat", "", 0},
-        {"folder.v2/north", "folder.v2", 10},
-        {"/desk/", "/desk", 6},
+        {"/desk/depot.dat", "/desk", "/desk/depot.dat"},
+        {"/depot.dat", "/", "/depot.dat"},
+        {"depot", "", "depot.txt"},
+        {"folder.v2/north", "folder.v2", "folder.v2/north.txt"},
+        {".profile", "", ".profile"},
 #ifdef _WIN32
-        {"C:\\desk\\depot.dat", "C:\\desk", 8},
-        {"C:\\depot.dat", "C:\\", 3},
-        {"C:/desk/depot.dat", "C:/desk", 8},
-        {"\\\\server\\share\\depot.dat", "\\\\server\\share", 15},
+        {"C:\\desk.v2\\depot", "C:\\desk.v2", "C:\\desk.v2\\depot.txt"},
+        {"C:\\depot.dat", "C:\\", "C:\\depot.dat"},
+        {"C:/desk/depot.dat", "C:/desk", "C:/desk/depot.dat"},
+        {"\\\\server\\share\\depot.dat", "\\\\server\\share", "\\\\server\\share\\depot.dat"},
 #else
-        {"C:\\desk\\depot.dat", "", 0},  // a backslash is part of a name here
+        {"C:\\desk.v2\\depot", "", "C:\\desk.v2\\depot"},  // one name, with a dot
 #endif
     };
     for (const FolderCase& each : cases) {
-        EXPECT_EQ(folderOf(each.path), each.folder) << each.path;
-        EXPECT_EQ(fileNameStart(each.path), each.nameStart) << each.path;
+        FileNames names;
+        Dialog dialog{.offered = {}, .answer = each.named};
+        dialog.ask(names, FileUse::Save);
+        EXPECT_EQ(names.offer(FileUse::Save, kDocuments).name, each.saved) << each.named;
+        dialog.ask(names, FileUse::Open);
+        const std::string folder = *each.folder != '\0' ? each.folder : kDocuments;
+        EXPECT_EQ(names.offer(FileUse::Create, kDocuments).folder, folder) << each.named;
     }
 }
 

@@ -63,6 +63,8 @@ struct FileDialogSeen {
     QStringList nameFilters;
     QString defaultSuffix;
     bool confirmsOverwrite = true;
+    QString folder;       // where it started
+    QString offeredName;  // what its name box held
 };
 
 // Types `name` into the file dialog's name box and confirms it, as the user would.
@@ -70,14 +72,18 @@ inline ModalAnswers::Answer typeFileName(const QString& name, FileDialogSeen* se
     return [name, seen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY2(dialog != nullptr, "a file dialog was expected");
-        if (seen != nullptr) {
-            *seen = {
-                dialog->windowTitle(),   dialog->acceptMode(),
-                dialog->fileMode(),      dialog->nameFilters(),
-                dialog->defaultSuffix(), !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
-        }
         auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(nameBox != nullptr);
+        if (seen != nullptr) {
+            *seen = {dialog->windowTitle(),
+                     dialog->acceptMode(),
+                     dialog->fileMode(),
+                     dialog->nameFilters(),
+                     dialog->defaultSuffix(),
+                     !dialog->testOption(QFileDialog::DontConfirmOverwrite),
+                     dialog->directory().absolutePath(),
+                     nameBox->text()};
+        }
         nameBox->setText(name);
         auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QVERIFY(buttons != nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "desktop_identity.h"
 #include "form/form_table.h"
 #include "form_controls.h"
 #include "screen_fit.h"
@@ -211,7 +212,7 @@ class WindowLayoutTest : public QObject {
         TForm1 form;
         const QIcon icon = form.windowIcon();
         QVERIFY(!icon.isNull());
-        for (const int size : {16, 32, 48, 64, 128}) {
+        for (const int size : kIconSizes) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                      qPrintable(QString::number(size)));
         }

@@ -216,7 +216,7 @@ class WindowScreenTest : public QObject {
         const QString icon = xProperty(form, "_NET_WM_ICON");
         QVERIFY2(icon.contains(QStringLiteral("Icon (")), qPrintable(icon.left(200)));
         if (form.devicePixelRatio() == 1.0) {
-            for (const int size : {16, 32, 48, 64, 128}) {
+            for (const int size : kIconSizes) {
                 QVERIFY2(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)),
                          qPrintable(QString::number(size)));
             }

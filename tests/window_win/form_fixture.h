@@ -38,7 +38,7 @@ class FormFixture {
         dpi = newDpi;
     }
 
-    // A length of the 96-dpi form at the form's present dpi.
+    // A length of the form at the dpi it is laid out for, at the form's present dpi.
     int scaled(int pixels) const { return busdesk::win::scaled(pixels, dpi); }
 
     std::unique_ptr<TForm1> form;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/utf16.h"
+#include "commands/messages.h"
 #include "form_controls.h"
 #include "pointer_messages.h"
 #include "user_input.h"
@@ -101,7 +102,7 @@ void RoadOperator::walkTheRoad() {
     enterDoesNothingBeforeCreate();
     create();
     for (std::size_t i = 0; i < road::kTrips.size(); ++i) {
-        addTrip(road::kTrips[i], i == 1);
+        addTrip(road::kTrips[i], i == road::kRefusedTrip);
     }
     open();
     search();
@@ -269,18 +270,19 @@ void RoadOperator::create() {
     EXPECT_EQ(dialogFolder(dialog), documents_)
         << "the first dialog starts in Documents, not in the program's folder";
     EXPECT_EQ(filterNames(dialog), (std::vector<std::string>{"Файл данных", "Все файлы"}));
-    confirm(dialog, pathOf(L"trips"));  // the default extension makes it trips.dat
+    confirm(dialog, pathOf(toWide(road::kRecordsFileTyped)));  // the extension is added
     require(waitUntil([&] { return IsWindowVisible(control(Id::Button1)) != FALSE; }),
             "Записать is shown after Create");
     EXPECT_TRUE(std::filesystem::exists(folder_ / road::kRecordsFile));
-    EXPECT_EQ(recordsFileTip(), pathOf(L"trips.dat")) << "the file panel's tooltip";
+    EXPECT_EQ(recordsFileTip(), pathOf(toWide(road::kRecordsFile))) << "the file panel's tooltip";
 }
 
 // The second trip is first refused for its departure, then mended and added with a click; the
 // others are added with Enter in the arrival field.
 void RoadOperator::addTrip(const road::Trip& trip, bool refusedFirst) {
     const std::string_view texts[] = {trip.number, trip.type, trip.destination,
-                                      refusedFirst ? "8.00" : trip.departure, trip.arrival};
+                                      refusedFirst ? road::kRefusedDeparture : trip.departure,
+                                      trip.arrival};
     const auto sizeBefore = sizeOf(road::kRecordsFile);
     clickInto(edit(1), "a click focuses the number field");
     for (int field = 1; field <= 5; ++field) {
@@ -292,7 +294,7 @@ void RoadOperator::addTrip(const road::Trip& trip, bool refusedFirst) {
     }
     pressKey(edit(5), VK_RETURN);
     if (refusedFirst) {
-        answerBox(L"Неверно заданно время", false);
+        answerBox(toWide(busdesk::message::kBadTime), false);
         focusBy(edit(5), "a refused trip leaves the focus where it was");
         EXPECT_EQ(toUtf8(textOf(edit(1))), trip.number) << "a refused trip keeps the fields";
         clickInto(edit(4), "a click focuses the departure field");
@@ -318,9 +320,9 @@ void RoadOperator::open() {
     click(control(Id::Button3));
     HWND dialog = waitForFileDialog();
     EXPECT_NE(toUtf8(textOf(dialog)), "Создать новый файл") << "Open keeps the system's title";
-    EXPECT_EQ(textOf(nameField(dialog)), L"trips.dat") << "Open offers the last name";
+    EXPECT_EQ(textOf(nameField(dialog)), toWide(road::kRecordsFile)) << "Open offers the last name";
     EXPECT_EQ(dialogFolder(dialog), folder_.wstring()) << "in the folder of the records' last";
-    confirm(dialog, pathOf(L"trips.dat"));
+    confirm(dialog, pathOf(toWide(road::kRecordsFile)));
 }
 
 void RoadOperator::search() {
@@ -353,7 +355,7 @@ void RoadOperator::save() {
     HWND dialog = waitForFileDialog();
     EXPECT_EQ(filterNames(dialog), std::vector<std::string>{"Файл данных"});
     EXPECT_EQ(dialogFolder(dialog), documents_) << "the results' first dialog starts in Documents";
-    confirm(dialog, pathOf(L"results"));  // the default extension makes it results.txt
+    confirm(dialog, pathOf(toWide(road::kResultsFileTyped)));  // the extension is added
     const auto expectedSize = expectedResults_.size();
     require(waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; }),
             "Save writes the results file");
@@ -363,8 +365,8 @@ void RoadOperator::save() {
     require(sizeOf(road::kResultsFile) == 0, "the results file is emptied");
     click(control(Id::Button5));
     dialog = waitForFileDialog();
-    EXPECT_EQ(textOf(nameField(dialog)), L"results.txt") << "Save offers the last name";
-    confirm(dialog, pathOf(L"results.txt"));
+    EXPECT_EQ(textOf(nameField(dialog)), toWide(road::kResultsFile)) << "Save offers the last name";
+    confirm(dialog, pathOf(toWide(road::kResultsFile)));
     const bool rewritten = waitUntil([&] { return sizeOf(road::kResultsFile) == expectedSize; });
     require(rewritten, "Save rewrites the results file without a question");
 }

@@ -156,8 +156,9 @@ TEST_P(WindowScaleTest, EveryControlHasTheTablesPlaceTextAndFontScaled) {
         }
 
         const LOGFONTW font = fontOf(window);
-        EXPECT_EQ(toUtf8(font.lfFaceName),
-                  GetParam() == 96 ? std::string(form::kFontFamily) : "Microsoft Sans Serif");
+        EXPECT_EQ(toUtf8(font.lfFaceName), GetParam() == form::kDesignDpi
+                                               ? std::string(form::kFontFamily)
+                                               : "Microsoft Sans Serif");
         EXPECT_EQ(font.lfHeight, -scaled(entry.font.pixels));
         EXPECT_EQ(font.lfWeight, entry.font.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(font.lfItalic != 0, entry.font.italic);
