@@ -44,7 +44,7 @@ code_of() {
     printf '@%s\r\n@echo %%errorlevel%%>"%s"\r\n' "$1" "$(windows_path "$scratch/code")" \
         >"$scratch/line.cmd"
     quiet "$wine" cmd /c "$(windows_path "$scratch/line.cmd")" || true
-    cat "$scratch/code" 2>/dev/null | tr -d '\r '
+    { tr -d '\r ' <"$scratch/code"; } 2>/dev/null || true
 }
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 reg_value() {
