@@ -137,6 +137,8 @@ if(BUSDESK_WIXL AND BUSDESK_MSIBUILD)
     math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
     set(BUSDESK_MSI_DOWNGRADE_TEXT
         "Уже установлена более новая версия программы «${BUSDESK_DISPLAY_NAME}».")
+    set(BUSDESK_MSI_SETUP_INSTALLED_TEXT
+        "Программа «${BUSDESK_DISPLAY_NAME}» уже установлена программой busdesk-setup.exe. Сначала удалите её, затем запустите установку снова.")
     # The script for one version. Its product and package codes are named by the upgrade code,
     # the version and the architecture: the same for every build of one version, others for the
     # next version or the other architecture.

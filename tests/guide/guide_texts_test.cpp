@@ -1,11 +1,15 @@
-// The operator's guide (docs/guide/guide.md) quotes in «» exactly the texts the program shows,
-// and explains every message and error text the program holds. The program's texts are taken
-// from its own tables, so a text changed in the code fails here until the guide follows.
+// The operator's guide quotes in «» exactly the texts the program shows, and explains every
+// message and error text the program holds. It is read as the operator reads it: guide.html, as
+// pandoc made it from docs/guide/guide.md, as a browser shows it, so that what pandoc changes
+// on the way (quotes made "smart") fails here too. The program's texts are taken from its own
+// tables, so a text changed in the code fails here until the guide follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,10 +27,82 @@ namespace {
 
 using TextSet = std::set<std::string>;
 
-std::string readGuide() {
-    std::ifstream in(BUSDESK_GUIDE_SOURCE, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << BUSDESK_GUIDE_SOURCE;
+std::string readGuideHtml() {
+    std::ifstream in(BUSDESK_GUIDE_HTML, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << BUSDESK_GUIDE_HTML;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void appendUtf8(std::string& out, unsigned long code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The character a reference such as "&amp;" or "&#8217;" stands for; the reference itself when
+// it is none of those pandoc writes.
+std::string referenced(const std::string& name) {
+    static const std::map<std::string, std::string> named = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\u00a0"}};
+    if (const auto found = named.find(name); found != named.end()) {
+        return found->second;
+    }
+    if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        std::string out;
+        appendUtf8(out, std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
+        return out;
+    }
+    return "&" + name + ";";
+}
+
+// The text a browser shows of `html` (a part of the page, or all of it): what stands between
+// its tags, with its character references resolved; the page's head, styles and scripts are
+// not shown. Line breaks are kept as they are; normal() makes every run of them one space.
+std::string shownText(const std::string& html) {
+    const std::size_t body = html.find("<body");
+    std::string out;
+    for (std::size_t at = body == std::string::npos ? 0 : body; at < html.size();) {
+        if (html[at] == '<') {
+            for (const char* hidden : {"style", "script"}) {
+                if (html.compare(at + 1, std::strlen(hidden), hidden) == 0) {
+                    at = html.find(std::string("</") + hidden, at);
+                    break;
+                }
+            }
+            at = at == std::string::npos ? at : html.find('>', at);
+            at = at == std::string::npos ? html.size() : at + 1;
+        } else if (html[at] == '&' && html.find(';', at) != std::string::npos) {
+            const std::size_t end = html.find(';', at);
+            out += referenced(html.substr(at + 1, end - at - 1));
+            at = end + 1;
+        } else {
+            out += html[at++];
+        }
+    }
+    return out;
+}
+
+// The page's table of contents, as shown.
+std::string contentsText(const std::string& html) {
+    const std::size_t start = html.find("<nav id=\"TOC\"");
+    EXPECT_NE(start, std::string::npos) << "guide.html has no table of contents";
+    if (start == std::string::npos) {
+        return {};
+    }
+    return shownText(html.substr(start, html.find("</nav>", start) - start));
 }
 
 // A text as the guide quotes it: a line break inside the quote stands for one space, and the
@@ -48,9 +124,8 @@ std::string normal(const std::string& text) {
     return out;
 }
 
-// Every text the guide quotes in «».
-TextSet quotedInGuide() {
-    const std::string guide = readGuide();
+// Every text quoted in «» in `guide`, the text as shown.
+TextSet quotedIn(const std::string& guide) {
     const std::string open = "«";
     const std::string close = "»";
     TextSet quoted;
@@ -113,6 +188,7 @@ TextSet windowCaptions() {
             add(control.caption);
         }
     }
+    add(form::kCaption);  // the window's own, in its title bar and the task bar
     for (const form::StatusPanel& panel : form::statusPanels()) {
         add(panel.text);
     }
@@ -158,6 +234,10 @@ std::string listed(const TextSet& texts) {
     return out.str();
 }
 
+TextSet quotedInGuide() {
+    return quotedIn(shownText(readGuideHtml()));
+}
+
 TEST(GuideTexts, ExplainsEveryMessageAndErrorText) {
     const TextSet missing = lacking(programMessages(), quotedInGuide());
     EXPECT_TRUE(missing.empty()) << "the program shows these, the guide does not quote them:"
@@ -177,6 +257,12 @@ TEST(GuideTexts, QuotesOnlyWhatTheProgramShows) {
     const TextSet unknown = lacking(quotedInGuide(), shown);
     EXPECT_TRUE(unknown.empty()) << "the guide quotes these, the program never shows them:"
                                  << listed(unknown);
+}
+
+// Each message has a heading of its own, and the operator reaches it from the contents.
+TEST(GuideTexts, ContentsReachEveryMessage) {
+    const TextSet missing = lacking(programMessages(), quotedIn(contentsText(readGuideHtml())));
+    EXPECT_TRUE(missing.empty()) << "the contents lead to no heading of these:" << listed(missing);
 }
 
 }  // namespace
