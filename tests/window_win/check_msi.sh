@@ -28,13 +28,6 @@ find_shortcut() {
     done
 }
 guide_shortcut="Руководство оператора"
-# The installed programs that MSI lists under busdesk's name, by their versions.
-listed_versions() {
-    "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
-        awk '/^HKEY/ {key = $0} /Publisher.*REG_SZ.*busdesk$/ {busdesk[key] = 1}
-             /DisplayVersion/ {version[key] = $NF}
-             END {for (k in busdesk) print version[k]}' | sort
-}
 
 remove_busdesk
 rebuilt_msi="$build/packaging/busdesk-$version-rebuilt.msi"

@@ -20,20 +20,12 @@ newer=$(sed -n 's/.*<Product .*Version="\([^"]*\)".*/\1/p' "$build/packaging/bus
 [ -n "$newer_code" ] && [ -n "$newer" ] && [ "$newer" != "$version" ] ||
     fail "the build made no script of a newer version"
 
-uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-# The installed programs that MSI lists under busdesk's name, by their versions.
-listed_versions() {
-    "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
-        awk '/^HKEY/ {key = $0} /Publisher.*REG_SZ.*busdesk$/ {busdesk[key] = 1}
-             /DisplayVersion/ {version[key] = $NF}
-             END {for (k in busdesk) print version[k]}' | sort
-}
-# Whatever Wine starts beside msiexec must not hold the test's output open: nothing is shown.
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
+# shellcheck source=tests/window_win/installs.sh
+. "$(dirname "$0")/installs.sh"
+remove_busdesk
 # Whatever happened, neither version stays in the prefix for the next test.
 clean_up() {
-    quiet "$wine" msiexec /x "{$newer_code}" /qn || true
-    quiet "$wine" msiexec /x "$msi" /qn || true
+    remove_busdesk
     rm -rf "$scratch"
 }
 trap clean_up EXIT

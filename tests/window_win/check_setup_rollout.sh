@@ -19,20 +19,18 @@ fail() { printf 'FAIL: %s\n' "$*"; exit 1; }
 [ -f "$setup" ] || { echo "SKIP: no $setup (the target busdesk_setup makes it)"; exit 77; }
 [ -f "$msi" ] || { echo "SKIP: no $msi (the target busdesk_msi makes it)"; exit 77; }
 
-unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
+# shellcheck source=tests/window_win/installs.sh
+. "$(dirname "$0")/installs.sh"
+remove_busdesk
 folder='C:\Program Files\busdesk desk'  # a space in it, as _?= must take the rest of the line
 installed=$(unix_path "$folder")
 start_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\busdesk'
 scratch=$(mktemp -d)
-# Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
 # Whatever happened, nothing of busdesk stays in the prefix for the next test.
 clean_up() {
-    quiet "$wine" msiexec /x "$msi" /qn || true
-    quiet "$wine" reg delete "$key" /f || true
-    rm -rf "$installed" "$(unix_path 'C:\Program Files\busdesk')" "$scratch" \
-        "$start_menu/Справочная автобусного парка.lnk" "$start_menu/Руководство оператора.lnk"
+    remove_busdesk
+    rm -rf "$installed" "$scratch"
 }
 trap clean_up EXIT
 # The code of one command line as a rollout tool gives it, run from a batch file, which waits

@@ -22,19 +22,32 @@ busdesk_uninstall_keys() {
         sed 's/.*\\//' | sort -u
 }
 
+# The installed programs that MSI and the installer list under busdesk's name, by their versions.
+listed_versions() {
+    "$wine" reg query "$uninstall_keys" /s 2>/dev/null | tr -d '\r' |
+        awk '/^HKEY/ {key = $0} /Publisher.*REG_SZ.*busdesk$/ {busdesk[key] = 1}
+             /DisplayVersion/ {version[key] = $NF}
+             END {for (k in busdesk) print version[k]}' | sort
+}
+
 # Each MSI removed by msiexec and the installer's install by its uninstaller, which waits when
 # told its folder (_?=); then whatever is left, files, shortcuts and keys, taken away by hand.
 remove_busdesk() {
+    local key location folder menu
     for key in $(busdesk_uninstall_keys); do
         case $key in
         \{*) quiet "$wine" msiexec /x "$key" /qn || true ;;
         esac
     done
-    if [ -f "$program_files/busdesk/uninstall.exe" ]; then
-        quiet "$wine" "$program_files/busdesk/uninstall.exe" /S '_?=C:\Program Files\busdesk' ||
-            true
-    fi
-    rm -rf "$program_files/busdesk"
+    location=$("$wine" reg query "$uninstall_keys\\busdesk" /v InstallLocation 2>/dev/null |
+        tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    for folder in "$location" 'C:\Program Files\busdesk'; do
+        [ -n "$folder" ] || continue
+        if [ -f "$(unix_path "$folder")/uninstall.exe" ]; then
+            quiet "$wine" "$(unix_path "$folder")/uninstall.exe" /S "_?=$folder" || true
+        fi
+        rm -rf "$(unix_path "$folder")"
+    done
     for menu in "$every_users_menu" "$users_menu"; do
         rm -f "$menu/Справочная автобусного парка.lnk" "$menu/Руководство оператора.lnk"
     done
