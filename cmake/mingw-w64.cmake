@@ -15,6 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Windows 7 is the oldest system the program's calls are chosen for.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
+# The sources, whose scripts/lib/wine.sh the build's runner of programs (wine-run) sources.
+get_filename_component(BUSDESK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 # Hardened as far as mingw-w64 goes: the stack protector and the fortified string and memory
 # calls, both from GCC's libssp, linked statically like the rest. The PE header carries no time,
 # so one commit builds to the same bytes in any folder (cmake/Reproducible.cmake keeps the
