@@ -14,9 +14,19 @@ inline constexpr const char* kNothingFound = "Извените, ничего п�
 inline constexpr const char* kFileOverLimit = "В файле больше 100 рейсов: загружены первые 100";
 inline constexpr const char* kTableFull = "Таблица рейсов заполнена: не более 100 рейсов";
 
+// What a desk that shares its records file with other desks says of them, each once.
+inline constexpr const char* kFileChanged =
+    "Файл записей изменили не с этого места: его создали заново, укоротили или заменили "
+    "другим файлом. Рейсы загружены из него заново, и поиск идёт по тому, что в нём теперь. "
+    "Если файл заменили по ошибке, восстановите его из резервной копии.";
+inline constexpr const char* kMoreThanTheTableTakes =
+    "В файле записей больше рейсов, чем вмещает таблица (100): рейсы, добавленные после них, "
+    "при поиске не учитываются";
+
 // Every message above, for the operator's guide's test (tests/guide/), which wants each of them
 // explained in the guide.
-inline constexpr const char* kAll[] = {kBadTime,      kNoBusNumber,   kNoBusType, kNoDestination,
-                                       kNothingFound, kFileOverLimit, kTableFull};
+inline constexpr const char* kAll[] = {kBadTime,       kNoBusNumber,  kNoBusType,
+                                       kNoDestination, kNothingFound, kFileOverLimit,
+                                       kTableFull,     kFileChanged,  kMoreThanTheTableTakes};
 
 }  // namespace busdesk::message

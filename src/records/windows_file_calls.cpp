@@ -32,7 +32,6 @@ class WindowsFileCalls : public FileCalls {
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
     int syncFolder(NativeFile folder) override;
-    int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
     int stillHasName(NativeFile file, bool& named) override;
@@ -210,15 +209,6 @@ int WindowsFileCalls::sync(NativeFile file) {
 // make Create fail in folders where it works today, for no entry that the file's flush has not
 // already kept.
 int WindowsFileCalls::syncFolder(NativeFile /*folder*/) {
-    return 0;
-}
-
-int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(handleOf(file), &size)) {
-        return fileCodeFromWindowsError(::GetLastError());
-    }
-    bytes = size.QuadPart;
     return 0;
 }
 

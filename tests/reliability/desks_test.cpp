@@ -26,6 +26,7 @@
 #include "../support/wait_until.h"
 #include "child_process.h"
 #include "child_rights.h"
+#include "commands/messages.h"
 #include "records/file_handle.h"
 #include "starting_gun.h"
 
@@ -51,21 +52,24 @@ void addAsADesk(const std::string& name, int first, int count, StartingGun& gun,
     const support::FakeWindow& window = desk.window;
     int succeeded = 0;
     for (int number = first; number < first + count && window.errors.empty(); ++number) {
-        // The file is under test, not the desk's table of 100: it is emptied when full.
-        if (desk.state.TripCount == kTripSlots) {
+        // The file is under test, not the desk's table of 100: it is emptied before each add,
+        // and an add that the other desks' trips filled it for is made again.
+        do {
             desk.state.TripCount = 0;
-        }
-        desk.add(numberedTrip(number));
+            desk.window.messages.clear();
+            desk.add(numberedTrip(number));
+        } while (window.errors.empty() &&
+                 window.messages == std::vector<std::string>{message::kTableFull});
         if (window.errors.empty() && window.messages.empty()) {
             ++succeeded;
+        }
+        for (const std::string& message : window.messages) {
+            out.say("message", message);
         }
     }
     out.say("succeeded", std::to_string(succeeded));
     for (const std::string& error : window.errors) {
         out.say("error", error);
-    }
-    for (const std::string& message : window.messages) {
-        out.say("message", message);
     }
 }
 
