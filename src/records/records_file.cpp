@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "records/file_error.h"
 
@@ -15,30 +16,28 @@ namespace {
 
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
-// How far a read goes past the records the table has room for: zeros that interrupted adds
-// left there (each leaves one at most) are told from records with trips after them, and
-// whether the file holds more than fits is known.
-constexpr std::int64_t kRecordsReadPastTheRoom = kTripSlots + 1;
+// How far a read goes past the records the table has room for: one record, to know whether
+// the file holds more than fits.
+constexpr std::int64_t kRecordsReadPastTheRoom = 1;
 
 bool allZeros(std::span<const std::uint8_t> record) {
     return std::all_of(record.begin(), record.end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
-std::span<const std::uint8_t, kRecordSize> recordAt(const std::vector<std::uint8_t>& bytes,
-                                                    std::int64_t index) {
+std::span<const std::uint8_t, kRecordSize> recordAt(const std::uint8_t* bytes, std::int64_t index) {
     return std::span<const std::uint8_t, kRecordSize>(
-        bytes.data() + static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
+        bytes + static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
 }
 
 }  // namespace
 
 // The records after the position, as one read found them.
 struct RecordsFile::Rest {
-    std::vector<std::uint8_t> bytes;  // what the read gave, the last known record first if any
-    std::int64_t first = 0;           // the index in `bytes` of the first record after it
-    std::int64_t records = 0;         // whole records after the position to take in
-    bool changed = false;             // not the file the position belongs to
-    int failure = 0;                  // what stopped the read, after `records`
+    const std::uint8_t* bytes = nullptr;  // what the read gave, the last known record first
+    std::int64_t first = 0;               // the index in `bytes` of the first record after it
+    std::int64_t records = 0;             // whole records after the position to take in
+    bool changed = false;                 // not the file the position belongs to
+    int failure = 0;                      // what stopped the read, after `records`
 };
 
 // Holds the file's lock range for one operation. A file system without locks lets the
@@ -128,12 +127,20 @@ RecordsFile::Rest RecordsFile::readOn(std::int32_t room, bool sureOfTheEnd) {
     // after it, and more.
     rest.first = position_ > 0 ? 1 : 0;
     const auto wanted = static_cast<std::size_t>(rest.first + room + kRecordsReadPastTheRoom);
-    rest.bytes.resize(wanted * kRecordSize);
+    // Kept from one read to the next: a buffer this size, made anew, would cost more in the
+    // system's pages than the read itself.
+    const std::size_t asked = wanted * kRecordSize;
+    // Left unfilled: only the bytes the read gives are looked at.
+    if (bufferSize_ < asked) {
+        buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(asked);
+        bufferSize_ = asked;
+    }
+    rest.bytes = buffer_.get();
     const std::int64_t from = (position_ - rest.first) * kRecordBytes;
-    const ReadBuffer buffer[] = {{rest.bytes.data(), rest.bytes.size()}};
+    const ReadBuffer buffer[] = {{buffer_.get(), asked}};
     const Transfer read = calls_.readUpTo(file_.native(), buffer, from);
     rest.failure = read.failure;
-    const bool full = read.failure == 0 && read.done == rest.bytes.size();
+    const bool full = read.failure == 0 && read.done == asked;
     // Fewer bytes than asked is the end of the file, or a device that gave up part of the way
     // and tells why only at the next read. That next read is made where it matters: when the
     // count ends inside a record, which is then a torn tail or that failure, and for an add,
@@ -173,11 +180,14 @@ RecordsFile::Rest RecordsFile::readOn(std::int32_t room, bool sureOfTheEnd) {
 TakenIn RecordsFile::takeIn(const Rest& rest, TTripTable& table, std::int32_t& tripCount) {
     const std::int64_t room = kTripSlots - tripCount;
     const std::int64_t taken = std::min(rest.records, room);
-    for (std::int64_t i = 0; i < taken; ++i) {
-        const auto record = recordAt(rest.bytes, rest.first + i);
-        ++tripCount;
-        table[tripCount] = recordFromImage(record);
-        std::ranges::copy(record, lastKnown_.begin());
+    if (taken > 0) {
+        // A trip record is its 780-byte image (trip_record.h), and the slots lie side by side:
+        // the records go in as one copy.
+        std::memcpy(table.slotBytes(tripCount + 1), recordAt(rest.bytes, rest.first).data(),
+                    static_cast<std::size_t>(taken) * kRecordSize);
+        tripCount += static_cast<std::int32_t>(taken);
+        const auto last = recordAt(rest.bytes, rest.first + taken - 1);
+        std::memcpy(lastKnown_.data(), last.data(), kRecordSize);
     }
     position_ += taken;
     TakenIn result;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "records/file_calls.h"
@@ -88,8 +90,10 @@ class RecordsFile {
     FileCalls& calls_;
     FileHandle file_;
     std::string name_;
-    std::int64_t position_ = 0;  // in whole records
-    TRecordImage lastKnown_{};   // the record before the position, when it is not 0
+    std::int64_t position_ = 0;               // in whole records
+    TRecordImage lastKnown_{};                // the record before the position, when it is not 0
+    std::unique_ptr<std::uint8_t[]> buffer_;  // what readOn reads into
+    std::size_t bufferSize_ = 0;
 };
 
 }  // namespace busdesk
