@@ -16,9 +16,10 @@ namespace {
 
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
-// How far a read goes past the records the table has room for: one record, to know whether
-// the file holds more than fits.
-constexpr std::int64_t kRecordsReadPastTheRoom = 1;
+// How far a read goes past the records the table has room for: zeros that interrupted adds
+// left there (each leaves one at most) are told from zeros with a trip after them, and
+// whether the file holds more trips than fit is known.
+constexpr std::int64_t kRecordsReadPastTheRoom = kTripSlots + 1;
 
 bool allZeros(std::span<const std::uint8_t> record) {
     return std::all_of(record.begin(), record.end(), [](std::uint8_t byte) { return byte == 0; });
