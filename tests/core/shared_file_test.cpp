@@ -106,12 +106,22 @@ class FileChangedUnderADesk : public SharedFile, public ::testing::WithParamInte
         a.create(name);
         a.add(numberedTrip(1));
     }
+    std::string cannot;  // why the change cannot be made on this system
+
     void restore(int trips) { writeBytes(name, recordsFileBytes(trips)); }
     void cutTo(int trips) { std::filesystem::resize_file(name, trips * kRecordSize); }
     void replaceByRename(int trips) {
         const std::string copy = dir.file("copy.dat");
         writeBytes(copy, recordsFileBytes(trips));
-        std::filesystem::rename(copy, name);
+        std::error_code refused;
+        std::filesystem::rename(copy, name, refused);
+#ifdef _WIN32
+        if (refused) {
+            cannot = "Windows keeps a file in use from being replaced: " + refused.message();
+            return;
+        }
+#endif
+        ASSERT_FALSE(refused) << refused.message();
     }
     void rewriteAsOthers() {
         std::vector<std::uint8_t> bytes;
@@ -125,6 +135,9 @@ class FileChangedUnderADesk : public SharedFile, public ::testing::WithParamInte
 
 TEST_P(FileChangedUnderADesk, IsLoadedAgainAndToldOnce) {
     GetParam().change(*this);
+    if (!cannot.empty()) {
+        GTEST_SKIP() << cannot;
+    }
     search(b, "Москва", "23:59");
     EXPECT_THAT(b.window.messages, ElementsAre(message::kFileChanged));
     EXPECT_THAT(b.window.errors, IsEmpty());
