@@ -257,6 +257,21 @@ TEST_F(RecordsFileTest, TripsBeforeZerosAtTheEndStayWhenLaterReadsFail) {
     }
 }
 
+// A device that stops after whole records looks, to that read, like the file's end; an add
+// writes there only once the next read says so, and never over the records after it.
+TEST_F(RecordsFileTest, AddWritesNowhereADeviceStoppedBeforeTheEnd) {
+    writeBytes(name, recordsFileBytes(3));
+    FailingCalls calls;
+    calls.readLimit = kRecordSize;
+    calls.readFailure = 1234;
+    calls.readFailsLater = true;
+    RecordsFile file(calls);
+    file.open(name);
+    EXPECT_EQ(failureCode([&] { file.add(table, tripCount, numberedTrip(9)); }), 1234);
+    EXPECT_EQ(readBytes(name), recordsFileBytes(3));
+    EXPECT_EQ(calls.unlocks, 1);
+}
+
 TEST_F(RecordsFileTest, WrittenThenLoadedGivesTheSameRecords) {
     RecordsFile file;
     file.create(name);
