@@ -1,8 +1,9 @@
 // Any bytes as a records file: opened and loaded as the Open command does, then searched for a
 // few destinations and times, then a trip added. What must hold for every file: the whole
-// records load, byte for byte, at most 100 of them, but for records of zeros at the end (up to
-// a run of 100), which interrupted adds leave; a search lists only route lines of slots that
-// match, in slot order; an add writes right after the last whole record before those zeros.
+// records load, byte for byte, at most 100 of them, but for records of zeros at the end of
+// what the load's read covers, which interrupted adds leave; a search lists only route lines
+// of slots that match, in slot order; an add writes right after the last whole record before
+// those zeros.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,18 +65,16 @@ std::vector<std::uint8_t> fileBytes() {
     return bytes;
 }
 
-// The whole records of the file before the records of zeros at its end, when there are at
-// most 100 of those; all of them when there are more.
+// The whole records a load takes for trips: those before the records of zeros at the end of
+// what its one read covers, the table's 100 records and 101 more.
 std::size_t recordsBeforeZeros(const std::uint8_t* data, std::size_t whole) {
-    constexpr std::size_t kMostZeroRecords = 100;
-    const std::size_t first = whole > kMostZeroRecords ? whole - kMostZeroRecords : 0;
-    for (std::size_t at = whole; at > first; --at) {
-        const std::uint8_t* record = data + (at - 1) * kRecordSize;
-        if (std::any_of(record, record + kRecordSize, [](std::uint8_t b) { return b != 0; })) {
-            return at;
-        }
+    constexpr std::size_t kRecordsOneReadCovers = 201;
+    std::size_t at = std::min(whole, kRecordsOneReadCovers);
+    while (at > 0 && std::all_of(data + (at - 1) * kRecordSize, data + at * kRecordSize,
+                                 [](std::uint8_t b) { return b == 0; })) {
+        --at;
     }
-    return first == 0 ? 0 : whole;
+    return at;
 }
 
 bool endsWith(std::string_view text, std::string_view end) {

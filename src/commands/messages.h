@@ -27,10 +27,20 @@ inline constexpr auto kTableFullText = text::join(
     text::Literal("Таблица рейсов заполнена: не более "), kTripLimit, text::Literal(" рейсов"));
 inline constexpr const char* kTableFull = kTableFullText.c_str();
 
+// What a desk that shares its records file with other desks says of it, each once.
+inline constexpr const char* kFileChanged =
+    "Файл рейсов изменён на другом рабочем месте или другой программой: его создали заново, "
+    "укоротили или заменили. Рейсы загружены из файла заново, поиск идёт по тому, что в нём "
+    "сейчас. Если файл заменили по ошибке, восстановите его из резервной копии.";
+inline constexpr const char* kMoreThanTheTableTakes =
+    "Таблица программы заполнена (100 рейсов): рейсы, добавленные в файл на других местах, в "
+    "поиск больше не попадают. Разделите рейсы по нескольким файлам.";
+
 // Every message above, for the operator's guide's test (tests/guide/), which wants each of them
 // explained in the guide.
-inline constexpr const char* kAll[] = {kBadTime,      kNoBusNumber,   kNoBusType, kNoDestination,
-                                       kNothingFound, kFileOverLimit, kTableFull};
+inline constexpr const char* kAll[] = {kBadTime,       kNoBusNumber,  kNoBusType,
+                                       kNoDestination, kNothingFound, kFileOverLimit,
+                                       kTableFull,     kFileChanged,  kMoreThanTheTableTakes};
 
 // The records-file panel's tooltip while no records file is open.
 inline constexpr const char* kNoRecordsFileTip = "Файл записей не открыт";
