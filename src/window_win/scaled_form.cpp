@@ -50,7 +50,9 @@ void ScaledForm::apply(const FormControls& controls, int dpi) {
     fonts_.clear();
     for (const form::Control& entry : form::controls()) {
         HWND control = controls[entry.id];
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(entry.font)), TRUE);
+        // Redrawn at once only when on the screen: a hidden control paints in its font when shown.
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(entry.font)),
+                     IsWindowVisible(control));
         if (entry.kind != form::Kind::StatusBar) {
             SetWindowPos(control, nullptr, scaled(entry.left, dpi), scaled(entry.top, dpi),
                          scaled(entry.width, dpi), scaled(entry.height, dpi),
