@@ -30,6 +30,8 @@ class ScaledForm {
     std::vector<std::pair<form::Font, FontHandle>> fonts_;
     IconHandle closeGlyph_;
     int dpi_ = 96;
+    // The dpi whose places the controls stand at: FormControls::make makes them at 96 dpi's.
+    int placedDpi_ = 96;
 };
 
 }  // namespace busdesk::win
