@@ -1,8 +1,10 @@
-// Runs two start-up programs in turn, many times, and compares them: the median wall time and
-// peak memory of each, and the median of the paired ratios (subject over floor). Then a few
-// runs more of each, stopped at the first paint, show what their memory is at that moment,
-// mapping by mapping: fonts, Qt's libraries, the heap, and the rest.
-// Usage: startup_runner PAIRS SUBJECT FLOOR
+// Runs a start-up program and its floors in turn, many times, and compares them: the median
+// wall time and peak memory of each, and the median of the paired ratios (subject over each
+// floor, from the runs of the same round). The floors are the empty window and the plain form,
+// busdesk's form made the plainest way. Then a few runs more of each, stopped at the first
+// paint, show what their memory is at that moment, mapping by mapping: fonts, Qt's libraries,
+// the heap, and the rest.
+// Usage: startup_runner PAIRS SUBJECT FLOOR [PLAIN_FORM]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,75 +167,114 @@ Memory medianMemory(const std::vector<Memory>& runs) {
     return middle;
 }
 
-void printMemory(const char* subject, const char* floor, int runs) {
-    std::vector<Memory> subjectRuns, floorRuns;
+void printMemory(const std::vector<const char*>& programs, const std::vector<const char*>& names,
+                 int runs) {
+    std::vector<std::vector<Memory>> each(programs.size());
     for (int i = 0; i < runs; ++i) {
-        subjectRuns.push_back(memoryAtFirstPaint(subject));
-        floorRuns.push_back(memoryAtFirstPaint(floor));
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            each[p].push_back(memoryAtFirstPaint(programs[p]));
+        }
     }
-    const Memory s = medianMemory(subjectRuns);
-    const Memory f = medianMemory(floorRuns);
-    std::printf("\nResident memory at the first paint, KiB (median of %d runs of each):\n", runs);
-    std::printf("%-20s %10s %10s %10s\n", "", "busdesk", "floor", "extra");
-    double subjectTotal = 0;
-    double floorTotal = 0;
+    std::vector<Memory> middle;
+    for (const auto& programRuns : each) {
+        middle.push_back(medianMemory(programRuns));
+    }
+    std::printf(
+        "\nResident memory at the first paint, KiB (median of %d runs of each; extra is "
+        "busdesk's over each):\n",
+        runs);
+    std::printf("%-20s", "");
+    for (const char* name : names) {
+        std::printf(" %12s", name);
+    }
+    for (std::size_t p = 1; p < names.size(); ++p) {
+        std::printf(" %12s", "extra");
+    }
+    std::printf("\n");
+    const auto row = [&](const char* what, auto value) {
+        std::printf("%-20s", what);
+        for (const Memory& m : middle) {
+            std::printf(" %12.0f", value(m));
+        }
+        for (std::size_t p = 1; p < middle.size(); ++p) {
+            std::printf(" %+12.0f", value(middle[0]) - value(middle[p]));
+        }
+        std::printf("\n");
+    };
     for (int part = 0; part < kParts; ++part) {
-        std::printf("%-20s %10.0f %10.0f %+10.0f\n", kPartNames[part], s.parts[part], f.parts[part],
-                    s.parts[part] - f.parts[part]);
-        subjectTotal += s.parts[part];
-        floorTotal += f.parts[part];
+        row(kPartNames[part], [part](const Memory& m) { return m.parts[part]; });
     }
-    std::printf("%-20s %10.0f %10.0f %+10.0f\n", "all", subjectTotal, floorTotal,
-                subjectTotal - floorTotal);
-    std::printf("%-20s %10.0f %10.0f %+10.0f\n", "peak (VmHWM)", s.peakKilobytes, f.peakKilobytes,
-                s.peakKilobytes - f.peakKilobytes);
+    row("all", [](const Memory& m) {
+        double total = 0;
+        for (const double kilobytes : m.parts) {
+            total += kilobytes;
+        }
+        return total;
+    });
+    row("peak (VmHWM)", [](const Memory& m) { return m.peakKilobytes; });
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "Usage: %s PAIRS SUBJECT FLOOR\n", argv[0]);
+    if (argc < 4 || argc > 5 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "Usage: %s PAIRS SUBJECT FLOOR [PLAIN_FORM]\n", argv[0]);
         return 2;
     }
     const int pairs = std::atoi(argv[1]);
-    const char* subject = argv[2];
-    const char* floor = argv[3];
+    // busdesk first, then its floors.
+    std::vector<const char*> programs(argv + 2, argv + argc);
+    std::vector<const char*> names = {"busdesk", "empty window", "plain form"};
+    names.resize(programs.size());
 
-    // One pair unmeasured, so that both find the libraries and fonts in the page cache.
-    runOnce(subject);
-    runOnce(floor);
-
-    std::vector<double> subjectMs, floorMs, subjectKb, floorKb, timeRatios, memoryRatios;
-    for (int i = 0; i < pairs; ++i) {
-        // Turn about who goes first, so that neither always follows the other.
-        Run s, f;
-        if (i % 2 == 0) {
-            s = runOnce(subject);
-            f = runOnce(floor);
-        } else {
-            f = runOnce(floor);
-            s = runOnce(subject);
-        }
-        subjectMs.push_back(s.milliseconds);
-        floorMs.push_back(f.milliseconds);
-        subjectKb.push_back(static_cast<double>(s.peakKilobytes));
-        floorKb.push_back(static_cast<double>(f.peakKilobytes));
-        timeRatios.push_back(s.milliseconds / f.milliseconds);
-        memoryRatios.push_back(static_cast<double>(s.peakKilobytes) /
-                               static_cast<double>(f.peakKilobytes));
+    // One round unmeasured, so that each finds the libraries and fonts in the page cache.
+    for (const char* program : programs) {
+        runOnce(program);
     }
 
-    const double timeRatio = median(timeRatios);
-    const double memoryRatio = median(memoryRatios);
-    std::printf("%-10s %10s %14s\n", "", "wall (ms)", "peak RSS (KiB)");
-    std::printf("%-10s %10.1f %14.0f\n", "busdesk", median(subjectMs), median(subjectKb));
-    std::printf("%-10s %10.1f %14.0f\n", "floor", median(floorMs), median(floorKb));
-    std::printf("start-up ratio, wall time:   %.2fx  target <= 1.05x  %s\n", timeRatio,
-                verdict(timeRatio, 1.05));
-    std::printf("start-up ratio, peak memory: %.2fx  target <= 1.10x  %s\n", memoryRatio,
-                verdict(memoryRatio, 1.10));
+    const std::size_t n = programs.size();
+    std::vector<std::vector<Run>> runs(n);
+    for (int i = 0; i < pairs; ++i) {
+        // Turn about who goes first, so that none always follows another.
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t p = (static_cast<std::size_t>(i) + k) % n;
+            runs[p].push_back(runOnce(programs[p]));
+        }
+    }
 
-    printMemory(subject, floor, 5);
+    const auto column = [&](std::size_t p, auto field) {
+        std::vector<double> values;
+        for (const Run& run : runs[p]) {
+            values.push_back(field(run));
+        }
+        return median(values);
+    };
+    const auto wall = [](const Run& r) { return r.milliseconds; };
+    const auto peak = [](const Run& r) { return static_cast<double>(r.peakKilobytes); };
+    std::printf("%-12s %10s %14s\n", "", "wall (ms)", "peak RSS (KiB)");
+    for (std::size_t p = 0; p < n; ++p) {
+        std::printf("%-12s %10.1f %14.0f\n", names[p], column(p, wall), column(p, peak));
+    }
+    // Against the empty window, the targets; against the plain form, what busdesk's own code
+    // costs beyond the form itself.
+    const std::vector<std::pair<double, double>> targets = {{1.05, 1.10}, {1.02, 1.02}};
+    for (std::size_t p = 1; p < n; ++p) {
+        std::vector<double> timeRatios, memoryRatios;
+        for (int i = 0; i < pairs; ++i) {
+            timeRatios.push_back(runs[0][i].milliseconds / runs[p][i].milliseconds);
+            memoryRatios.push_back(static_cast<double>(runs[0][i].peakKilobytes) /
+                                   static_cast<double>(runs[p][i].peakKilobytes));
+        }
+        const double timeRatio = median(timeRatios);
+        const double memoryRatio = median(memoryRatios);
+        const auto [timeTarget, memoryTarget] = targets[p - 1];
+        std::printf(
+            "against the %-12s wall time %.2fx  target <= %.2fx  %-6s  peak memory %.2fx  "
+            "target <= %.2fx  %s\n",
+            names[p], timeRatio, timeTarget, verdict(timeRatio, timeTarget), memoryRatio,
+            memoryTarget, verdict(memoryRatio, memoryTarget));
+    }
+
+    printMemory(programs, names, 5);
     return 0;
 }

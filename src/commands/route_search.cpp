@@ -22,6 +22,7 @@ void searchRoutes(EnquiryWindow& window, EnquiryState& state) {
 
     // The destination must match exactly: case, spaces and punctuation all count.
     std::vector<int> matches;
+    matches.reserve(static_cast<std::size_t>(state.TripCount));
     for (int slot = 1; slot <= state.TripCount; ++slot) {
         if (state.TripTable[slot].Destination.bytes() == wantedDestination) {
             matches.push_back(slot);
@@ -39,9 +40,10 @@ void searchRoutes(EnquiryWindow& window, EnquiryState& state) {
 
     // In slot order, which is the order of loading and adding. A stored arrival that is not a
     // time (only a foreign file holds one) throws here; the lines added before it stay.
+    const TimeOfDay wanted = convertTime(wantedTime);
     for (int slot : matches) {
         const TTripRecord& trip = state.TripTable[slot];
-        if (arrivesNoLaterThan(trip.ArrivalTime.bytes(), wantedTime)) {
+        if (arrivesNoLaterThan(trip.ArrivalTime.bytes(), wanted)) {
             window.addListLine(routeLine(trip));
             ++state.FoundCount;
         }

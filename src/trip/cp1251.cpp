@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "trip/utf8.h"
@@ -53,6 +54,33 @@ char encodeCodePoint(char32_t cp) {
     return '?';
 }
 
+// Each byte's UTF-8, made once, with its length in the fourth byte: decoding a record's text is
+// then one four-byte copy per byte.
+struct Utf8Of {
+    std::array<char, 4> bytes;  // the UTF-8, then its length
+};
+
+constexpr Utf8Of utf8Of(char32_t cp) {
+    if (cp < 0x80) {
+        return {{static_cast<char>(cp), 0, 0, 1}};
+    }
+    if (cp < 0x800) {
+        return {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0, 2}};
+    }
+    return {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (cp & 0x3F)), 3}};
+}
+
+constexpr std::array<Utf8Of, 256> makeUtf8Table() {
+    std::array<Utf8Of, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        table[b] = utf8Of(b < 0x80 ? static_cast<char32_t>(b) : kHighHalf[b - 0x80]);
+    }
+    return table;
+}
+
+constexpr std::array<Utf8Of, 256> kUtf8 = makeUtf8Table();
+
 }  // namespace
 
 std::string toCp1251(std::string_view utf8) {
@@ -67,11 +95,16 @@ std::string toCp1251(std::string_view utf8) {
 }
 
 std::string fromCp1251(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, b < 0x80 ? char32_t{b} : kHighHalf[b - 0x80]);
+    std::string out(utf8Room(bytes.size()), '\0');
+    out.resize(static_cast<std::size_t>(writeUtf8(bytes, out.data()) - out.data()));
+    return out;
+}
+
+char* writeUtf8(std::string_view bytes, char* out) {
+    for (const char c : bytes) {
+        const Utf8Of& utf8 = kUtf8[static_cast<unsigned char>(c)];
+        std::memcpy(out, utf8.bytes.data(), utf8.bytes.size());
+        out += utf8.bytes[3];
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,12 @@ std::string toCp1251(std::string_view utf8);
 // Each byte becomes one character, so that toCp1251(fromCp1251(b)) == b for every byte string.
 // 0x98, which the code page leaves undefined, becomes U+0098 as on Windows.
 std::string fromCp1251(std::string_view bytes);
+
+// fromCp1251 without a string of its own: writes the UTF-8 of `bytes` at `out`, which has
+// utf8Room(bytes.size()) bytes of room, and returns the end of what it wrote.
+constexpr std::size_t utf8Room(std::size_t bytes) {
+    return bytes * 3 + 1;  // at most three bytes each, and one written past the last
+}
+char* writeUtf8(std::string_view bytes, char* out);
 
 }  // namespace busdesk

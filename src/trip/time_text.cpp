@@ -73,4 +73,18 @@ bool arrivesNoLaterThan(std::string_view arrival, std::string_view wanted) {
     return convertTimePart(w.minute) >= convertTimePart(a.minute);
 }
 
+TimeOfDay convertTime(std::string_view time) {
+    const TimeParts parts = splitTime(time);
+    return {convertTimePart(parts.hour), convertTimePart(parts.minute)};
+}
+
+bool arrivesNoLaterThan(std::string_view arrival, TimeOfDay wanted) {
+    const TimeParts a = splitTime(arrival);
+    const std::int32_t arrivalHour = convertTimePart(a.hour);
+    if (wanted.hour != arrivalHour) {
+        return wanted.hour > arrivalHour;
+    }
+    return wanted.minute >= convertTimePart(a.minute);
+}
+
 }  // namespace busdesk

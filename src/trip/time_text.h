@@ -43,4 +43,14 @@ bool passesRangeTest(std::string_view time);
 // wrap past midnight: 24:00 is later than 23:59.
 bool arrivesNoLaterThan(std::string_view arrival, std::string_view wanted);
 
+// A wanted time converted once, for a search that sets many arrivals against it.
+struct TimeOfDay {
+    std::int32_t hour;
+    std::int32_t minute;
+};
+// Both parts converted: for a text that passed the range test, which converted them already.
+TimeOfDay convertTime(std::string_view time);
+// The same as arrivesNoLaterThan(arrival, text) for the text `wanted` was converted from.
+bool arrivesNoLaterThan(std::string_view arrival, TimeOfDay wanted);
+
 }  // namespace busdesk

@@ -21,14 +21,20 @@ void fillTrip(TTripRecord& trip, const TripTexts& texts) {
 }
 
 std::string routeLine(const TTripRecord& trip) {
-    std::string bytes;
-    bytes.reserve(kRecordSize);
-    bytes.append(trip.BusNumber.bytes()).append(" ");
-    bytes.append(trip.BusType.bytes()).append(" ");
-    bytes.append(trip.Destination.bytes()).append(" ");
-    bytes.append(trip.DepartureTime.bytes()).append(" ");
-    bytes.append(trip.ArrivalTime.bytes());
-    return fromCp1251(bytes);
+    const std::string_view fields[] = {trip.BusNumber.bytes(), trip.BusType.bytes(),
+                                       trip.Destination.bytes(), trip.DepartureTime.bytes(),
+                                       trip.ArrivalTime.bytes()};
+    // Decoded field by field into one buffer with room for the longest record, then made a
+    // string once.
+    std::array<char, utf8Room(kRecordSize)> line;
+    char* end = line.data();
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) {
+            *end++ = ' ';
+        }
+        end = writeUtf8(fields[i], end);
+    }
+    return {line.data(), end};
 }
 
 }  // namespace busdesk

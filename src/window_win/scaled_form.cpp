@@ -45,13 +45,18 @@ HFONT ScaledForm::fontFor(const form::Font& font) {
 
 void ScaledForm::apply(const FormControls& controls, int dpi) {
     dpi_ = dpi;
+    // Controls already at this dpi's places are not moved again.
+    const bool moves = dpi != placedDpi_;
+    placedDpi_ = dpi;
     // Kept until every control has taken its new font.
     const auto oldFonts = std::move(fonts_);
     fonts_.clear();
     for (const form::Control& entry : form::controls()) {
         HWND control = controls[entry.id];
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(entry.font)), TRUE);
-        if (entry.kind != form::Kind::StatusBar) {
+        // Redrawn at once only when on the screen: a hidden control paints in its font when shown.
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(entry.font)),
+                     IsWindowVisible(control));
+        if (moves && entry.kind != form::Kind::StatusBar) {
             SetWindowPos(control, nullptr, scaled(entry.left, dpi), scaled(entry.top, dpi),
                          scaled(entry.width, dpi), scaled(entry.height, dpi),
                          SWP_NOZORDER | SWP_NOACTIVATE);

@@ -30,6 +30,9 @@ class ScaledForm {
     std::vector<std::pair<form::Font, FontHandle>> fonts_;
     IconHandle closeGlyph_;
     int dpi_ = form::kDesignDpi;
+    // The dpi whose places the controls stand at: FormControls::make makes them at the design
+    // dpi's.
+    int placedDpi_ = form::kDesignDpi;
 };
 
 }  // namespace busdesk::win

@@ -93,6 +93,7 @@ class ArrivesNoLaterThan : public ::testing::TestWithParam<CompareCase> {};
 TEST_P(ArrivesNoLaterThan, ComparesHoursThenMinutes) {
     const CompareCase& c = GetParam();
     EXPECT_EQ(arrivesNoLaterThan(c.arrival, c.wanted), c.noLater);
+    EXPECT_EQ(arrivesNoLaterThan(c.arrival, convertTime(c.wanted)), c.noLater);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArrivesNoLaterThan,
@@ -116,6 +117,11 @@ TEST(TimeText, StoredArrivalWithBadMinutesFailsOnlyWhenHoursAreEqual) {
         EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
     }
     EXPECT_THROW(arrivesNoLaterThan("1230", "12:30"), ConversionError);  // empty hour part
+
+    const TimeOfDay wanted = convertTime("12:30");
+    EXPECT_TRUE(arrivesNoLaterThan("9:x", wanted));
+    EXPECT_THROW(arrivesNoLaterThan("12:x", wanted), ConversionError);
+    EXPECT_THROW(arrivesNoLaterThan("1230", wanted), ConversionError);
 }
 
 TEST(TimeText, ConversionErrorShowsForeignBytesAsCharacters) {

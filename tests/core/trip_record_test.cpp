@@ -112,5 +112,20 @@ TEST(TripRecord, RouteLineJoinsNumberTypeDestinationDepartureArrival) {
               "12 городской Москва 7:05 9:40");
 }
 
+// Every field full of a character that takes three bytes of UTF-8: the longest line there is.
+TEST(TripRecord, RouteLineOfTheLongestRecord) {
+    const auto euros = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) {
+            text += "€";
+        }
+        return text;
+    };
+    const std::string text = euros(kTextCapacity);
+    const std::string time = euros(kTimeCapacity);
+    EXPECT_EQ(routeLine(makeTrip({text, text, text, time, time})),
+              text + " " + text + " " + text + " " + time + " " + time);
+}
+
 }  // namespace
 }  // namespace busdesk

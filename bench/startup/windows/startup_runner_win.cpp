@@ -1,4 +1,6 @@
-// Runs two Windows start-up programs in turn, many times, and compares them. Each reports from
+// Runs a Windows start-up program and its two floors in turn, many times, and compares them: the
+// floor, an empty window with one label, and the plain form, busdesk's form made the plainest
+// way. Each reports from
 // inside its process: its own work (from its earliest initialiser to the end of its first
 // paint), the whole start (from the process's creation), its peak working set, and the end of
 // each stage of its start. Under Wine, making a process costs far more than on Windows and the
@@ -9,7 +11,7 @@
 // any of its code runs, so its own work cannot count them.
 // Given a DETAILED subject too (the subject with its inner stages marked), it runs that a few
 // times more and prints where the subject's own work goes.
-// Usage: startup_runner_win PAIRS SUBJECT FLOOR EMPTY [DETAILED]
+// Usage: startup_runner_win PAIRS SUBJECT FLOOR PLAIN_FORM EMPTY [DETAILED]
 #include <windows.h>
 
 #include <algorithm>
@@ -145,77 +147,92 @@ void printStages(const char* name, const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 5 || argc > 6 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "Usage: %s PAIRS SUBJECT FLOOR EMPTY [DETAILED]\n", argv[0]);
+    if (argc < 6 || argc > 7 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "Usage: %s PAIRS SUBJECT FLOOR PLAIN_FORM EMPTY [DETAILED]\n",
+                     argv[0]);
         return 2;
     }
     const int pairs = std::atoi(argv[1]);
-    const std::string subject = argv[2];
-    const std::string floor = argv[3];
-    const std::string empty = argv[4];
+    // busdesk, its two floors, then the empty process.
+    const std::vector<std::string> programs = {argv[2], argv[3], argv[4]};
+    const std::vector<const char*> names = {"busdesk", "floor", "plain form"};
+    const std::string empty = argv[5];
 
     // One round unmeasured, so that each finds its files in the page cache.
-    runOnce(subject);
-    runOnce(floor);
+    for (const std::string& program : programs) {
+        runOnce(program);
+    }
     runOnce(empty);
 
-    std::vector<Run> subjectRuns, floorRuns, emptyRuns;
+    std::vector<std::vector<Run>> runs(programs.size());
+    std::vector<Run> emptyRuns;
     for (int i = 0; i < pairs; ++i) {
-        // Turn about who goes first, so that neither always follows the other.
-        if (i % 2 == 0) {
-            subjectRuns.push_back(runOnce(subject));
-            floorRuns.push_back(runOnce(floor));
-        } else {
-            floorRuns.push_back(runOnce(floor));
-            subjectRuns.push_back(runOnce(subject));
+        // Turn about who goes first, so that none always follows another.
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t p = (static_cast<std::size_t>(i) + k) % programs.size();
+            runs[p].push_back(runOnce(programs[p]));
         }
         emptyRuns.push_back(runOnce(empty));
     }
-    std::vector<double> pastEmptyRatios;
-    pastEmptyRatios.reserve(emptyRuns.size());
-    for (int i = 0; i < pairs; ++i) {
-        pastEmptyRatios.push_back((subjectRuns[i].wholeMs - emptyRuns[i].wholeMs) /
-                                  (floorRuns[i].wholeMs - emptyRuns[i].wholeMs));
-    }
 
-    const double timeRatio = median(ratios(subjectRuns, floorRuns, &Run::ownMs));
-    const double wholeRatio = median(ratios(subjectRuns, floorRuns, &Run::wholeMs));
-    const double memoryRatio = median(ratios(subjectRuns, floorRuns, &Run::peakKilobytes));
-    std::printf("%-10s %14s %16s %20s\n", "", "own work (ms)", "whole start (ms)",
+    std::printf("%-12s %14s %16s %20s\n", "", "own work (ms)", "whole start (ms)",
                 "peak working set (KiB)");
-    for (const auto& [name, runs] :
-         {std::pair{"busdesk", &subjectRuns}, {"floor", &floorRuns}, {"empty", &emptyRuns}}) {
-        std::printf("%-10s %14.1f %16.1f %20.0f\n", name,
-                    median(each(*runs, [](const Run& r) { return r.ownMs; })),
-                    median(each(*runs, [](const Run& r) { return r.wholeMs; })),
-                    median(each(*runs, [](const Run& r) { return r.peakKilobytes; })));
+    const auto row = [](const char* name, const std::vector<Run>& of) {
+        std::printf("%-12s %14.1f %16.1f %20.0f\n", name,
+                    median(each(of, [](const Run& r) { return r.ownMs; })),
+                    median(each(of, [](const Run& r) { return r.wholeMs; })),
+                    median(each(of, [](const Run& r) { return r.peakKilobytes; })));
+    };
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        row(names[p], runs[p]);
     }
-    std::printf(
-        "start-up ratio, wall time:   %.2fx  target <= 1.05x  %s  (own work; whole start "
-        "%.2fx)\n",
-        timeRatio, verdict(timeRatio, 1.05), wholeRatio);
-    std::printf("start-up ratio, peak memory: %.2fx  target <= 1.10x  %s\n", memoryRatio,
-                verdict(memoryRatio, 1.10));
-    std::printf("start-up ratio, whole start less an empty process's (the DLLs counted): %.2fx\n",
-                median(pastEmptyRatios));
+    row("empty", emptyRuns);
+
+    // Against the floor, the targets; against the plain form, what busdesk's own code costs
+    // beyond the form itself.
+    const std::vector<std::pair<double, double>> targets = {{1.05, 1.10}, {1.02, 1.02}};
+    for (std::size_t p = 1; p < programs.size(); ++p) {
+        const std::vector<Run>& subject = runs[0];
+        const std::vector<Run>& floor = runs[p];
+        std::vector<double> pastEmptyRatios;
+        for (int i = 0; i < pairs; ++i) {
+            pastEmptyRatios.push_back((subject[i].wholeMs - emptyRuns[i].wholeMs) /
+                                      (floor[i].wholeMs - emptyRuns[i].wholeMs));
+        }
+        const double timeRatio = median(ratios(subject, floor, &Run::ownMs));
+        const double wholeRatio = median(ratios(subject, floor, &Run::wholeMs));
+        const double memoryRatio = median(ratios(subject, floor, &Run::peakKilobytes));
+        const auto [timeTarget, memoryTarget] = targets[p - 1];
+        std::printf("\nagainst the %s:\n", names[p]);
+        std::printf(
+            "  start-up ratio, wall time:   %.2fx  target <= %.2fx  %s  (own work; whole start "
+            "%.2fx)\n",
+            timeRatio, timeTarget, verdict(timeRatio, timeTarget), wholeRatio);
+        std::printf("  start-up ratio, peak memory: %.2fx  target <= %.2fx  %s\n", memoryRatio,
+                    memoryTarget, verdict(memoryRatio, memoryTarget));
+        std::printf(
+            "  start-up ratio, whole start less an empty process's (the DLLs counted): %.2fx\n",
+            median(pastEmptyRatios));
+    }
 
     std::printf(
         "\nThe start by stages, ms each (median): process creation and the imported DLLs "
         "before the clock, then the own work\n");
-    printStages("busdesk", subjectRuns);
-    printStages("floor  ", floorRuns);
-    printStages("empty  ", emptyRuns);
-    if (argc == 6) {
+    printStages("busdesk   ", runs[0]);
+    printStages("floor     ", runs[1]);
+    printStages("plain form", runs[2]);
+    printStages("empty     ", emptyRuns);
+    if (argc == 7) {
         std::vector<Run> detailedRuns;
         detailedRuns.reserve(kDetailedRuns);
         for (int i = 0; i < kDetailedRuns; ++i) {
-            detailedRuns.push_back(runOnce(argv[5]));
+            detailedRuns.push_back(runOnce(argv[6]));
         }
         std::printf(
             "busdesk's own work in detail (%d runs, marked by hooks that cost time of "
             "their own):\n",
             kDetailedRuns);
-        printStages("busdesk", detailedRuns);
+        printStages("busdesk   ", detailedRuns);
     }
     return 0;
 }
