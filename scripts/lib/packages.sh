@@ -21,6 +21,12 @@ ensure_packages() {
     fi
     # -I: build-essential, which dpkg and apt count in every build, is needed only where the
     # control file names its packages (the Windows builds and the emulated PC need no native g++).
+    # dpkg-buildpackage, which a script with --deb runs, wants build-essential itself.
+    if [ ${#fields[@]} -eq 0 ] && ! dpkg-query -W -f='${Status}' build-essential 2>/dev/null |
+        grep -q 'ok installed'; then
+        echo "Installing: build-essential"
+        apt_get install build-essential
+    fi
     unmet=$(dpkg-checkbuilddeps -I "${fields[@]}" -P "$profiles" debian/control 2>&1) && return 0
     echo "Installing: ${unmet#*Unmet build dependencies: }"
     apt_get build-dep "${apt_fields[@]}" -P "$profiles" ./

@@ -55,12 +55,13 @@ if [ "$kind" = deb ]; then
     }
     # dpkg-buildpackage in a time zone far from UTC, under a umask that leaves folders
     # group-writable: no date it writes may depend on the one, no mode in the package on the
-    # other. OPTIONS... are dpkg-buildpackage's.
+    # other. OPTIONS... are dpkg-buildpackage's. The build's dependencies are package-check's to
+    # check (-d): ./scripts/test installs the packages it builds with, not build-essential.
     check_deb() {
         local date=$1 deb
         shift
         rm -f "$work"/*.deb
-        (cd "$copy" && umask 002 && TZ=Pacific/Kiritimati dpkg-buildpackage -us -uc -b -j2 "$@" \
+        (cd "$copy" && umask 002 && TZ=Pacific/Kiritimati dpkg-buildpackage -us -uc -b -d -j2 "$@" \
             >"$work/build.log" 2>&1) || { tail -n 40 "$work/build.log"; fail "the build failed"; }
         deb=$(ls "$work"/busdesk_*.deb)
         if dpkg-deb --fsys-tarfile "$deb" | tar -t -v |
