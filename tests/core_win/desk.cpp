@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include "../support/working_desk.h"
 #include "child_process.h"
 #include "commands/enquiry_commands.h"
+#include "commands/messages.h"
 #include "commands/trip_fields.h"
 
 namespace busdesk::core_win_tests {
@@ -84,11 +86,16 @@ int runAddingDesk(const std::vector<std::wstring>& arguments) {
         return 2;
     }
     for (int number = first; number < first + count; ++number) {
-        // The table holds 100 trips; emptied before each add, so that every trip of the desk
-        // goes to the file rather than stopping at "table full".
-        desk.state.TripCount = 0;
-        showTripTexts(desk.window, deskTrip(number));
-        desk.run(addTrip);
+        // The file is under test, not the desk's table of 100: it is emptied before each add,
+        // and an add that the other desks' trips filled it for is made again.
+        const std::size_t told = desk.window.messages.size();
+        do {
+            desk.window.messages.resize(told);
+            desk.state.TripCount = 0;
+            showTripTexts(desk.window, deskTrip(number));
+            desk.run(addTrip);
+        } while (desk.window.errors.empty() && desk.window.messages.size() == told + 1 &&
+                 desk.window.messages.back() == message::kTableFull);
     }
     return reportBoxes(desk.window) ? 0 : 1;
 }
