@@ -183,6 +183,78 @@ void BM_SearchFullTable(benchmark::State& state) {
     }
 }
 
+// A search on a desk that keeps the full file open, as after Open, looks for trips other desks
+// added first: the search and its floor (the same search on a table with no file, then the
+// shared lock, one read of the last record the desk knows, and the unlock) take turns.
+class SearchTurns {
+  public:
+    SearchTurns()
+        : path_(filePath("full.dat")),
+          fd_(::open(path_.c_str(), O_RDWR | O_CLOEXEC)),
+          desk_(std::make_unique<EnquiryState>()),
+          fileless_(std::make_unique<EnquiryState>()) {
+        window_.setFieldText(Field::Edit6, "Москва");
+        window_.setFieldText(Field::Edit7, "24:00");
+        window_.answers.push_back(path_);
+        openRecordsFile(window_, *desk_);
+        fileless_->TripTable = desk_->TripTable;
+        fileless_->TripCount = desk_->TripCount;
+    }
+    ~SearchTurns() { ::close(fd_); }
+    SearchTurns(const SearchTurns&) = delete;
+    SearchTurns& operator=(const SearchTurns&) = delete;
+
+    double search() {
+        return secondsOf([&] { searchRoutes(window_, *desk_); });
+    }
+    double floor() {
+        return secondsOf([&] {
+            searchRoutes(window_, *fileless_);
+            FileCalls& calls = FileCalls::system();
+            benchmark::DoNotOptimize(calls.lock(fd_, LockKind::Shared));
+            benchmark::DoNotOptimize(::pread(fd_, record_.data(), record_.size(),
+                                             static_cast<off_t>(kFullFileBytes - kRecordSize)));
+            calls.unlock(fd_);
+        });
+    }
+    bool foundEveryTrip() const {
+        return desk_->FoundCount == kTripSlots && window_.messages.empty() &&
+               window_.errors.empty();
+    }
+
+  private:
+    std::string path_;
+    int fd_;
+    support::FakeWindow window_;
+    std::unique_ptr<EnquiryState> desk_;
+    std::unique_ptr<EnquiryState> fileless_;
+    TRecordImage record_{};
+};
+
+// Its time is the search's; the counter floor_ns is the floor's, per iteration.
+void BM_SearchWithTheLook(benchmark::State& state) {
+    SearchTurns turns;
+    bool searchFirst = true;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        double searchSeconds = 0;
+        if (searchFirst) {
+            searchSeconds = turns.search();
+            floorSeconds += turns.floor();
+        } else {
+            floorSeconds += turns.floor();
+            searchSeconds = turns.search();
+        }
+        state.SetIterationTime(searchSeconds);
+        searchFirst = !searchFirst;
+    }
+    if (!turns.foundEveryTrip()) {
+        state.SkipWithError("the search did not find every trip, or said something");
+    }
+    state.counters[kFloorCounter] =
+        benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
+}
+
 // Adding a trip waits for the disk, whose speed drifts from moment to moment. So the trip and
 // its floor (one write of the same 780 bytes and one fdatasync, to a file that grows the same
 // way) take turns in every iteration, the trip first on every other turn since a sync right
@@ -192,12 +264,17 @@ class AppendTurns {
     AppendTurns()
         : floorFd_(::open(filePath("floor.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)),
           trip_(sampleTrip(1)),
-          image_(recordImage(trip_)) {
+          image_(recordImage(trip_)),
+          table_(std::make_unique<TTripTable>()) {
         file_.create(filePath("append.dat"));
     }
     ~AppendTurns() { ::close(floorFd_); }
 
-    void appendTrip() { file_.append(trip_); }
+    // The file is under test, not the table of 100: it is emptied before each add.
+    void appendTrip() {
+        std::int32_t tripCount = 0;
+        file_.add(*table_, tripCount, trip_);
+    }
     void writeAndSync() {
         benchmark::DoNotOptimize(::write(floorFd_, image_.data(), image_.size()));
         ::fdatasync(floorFd_);
@@ -208,6 +285,7 @@ class AppendTurns {
     int floorFd_;
     TTripRecord trip_;
     TRecordImage image_;
+    std::unique_ptr<TTripTable> table_;
 };
 
 // Its time is the trip's; the counter floor_ns is the floor's, per iteration.
@@ -239,6 +317,10 @@ BENCHMARK(BM_LoadFullFile)->UseManualTime()->Repetitions(kRepetitions)->ReportAg
 BENCHMARK(BM_OpenLoadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadOpenReadClose)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchFullTable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchWithTheLook)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AppendOneTrip)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 void printRatio(const MedianReporter& reporter, const char* what, const std::string& subject,
@@ -291,6 +373,10 @@ int main(int argc, char** argv) {
                 "");
     printRatio(reporter, "open, load and close", "BM_OpenLoadClose", "BM_LoadOpenReadClose", 2.0);
     printLimit(reporter, "search 100 matching trips", "BM_SearchFullTable", 20000.0);
+    printRatio(reporter, "search, looking for new trips", "BM_SearchWithTheLook",
+               std::string("BM_SearchWithTheLook.") + kFloorCounter, 1.2);
+    std::printf(
+        "%-28s (the floor: the search, the shared lock, one read of a record, the unlock)\n", "");
     printRatio(reporter, "add one trip", "BM_AppendOneTrip",
                std::string("BM_AppendOneTrip.") + kFloorCounter, 1.2);
     return 0;

@@ -1,6 +1,7 @@
 #include "commands/enquiry_commands.h"
 #include "commands/messages.h"
 #include "commands/trip_fields.h"
+#include "records/file_error.h"
 #include "trip/cp1251.h"
 #include "trip/time_text.h"
 
@@ -41,13 +42,24 @@ void addTrip(EnquiryWindow& window, EnquiryState& state) {
         return;
     }
 
-    // Stored before the append: if the append fails, the trip stays in the table (a search
-    // finds it) and the fields keep their texts for another try.
-    ++state.TripCount;
-    fillTrip(state.TripTable[state.TripCount], texts);
-    state.RecordsFile.append(state.TripTable[state.TripCount]);
-
+    // Stored in the table before it is written: if the write fails, the trip stays in the
+    // table (a search finds it) and the fields keep their texts for another try.
+    TTripRecord trip;
+    fillTrip(trip, texts);
+    const AddOutcome outcome = state.RecordsFile.add(state.TripTable, state.TripCount, trip);
+    if (!outcome.stored) {
+        // The other desks' trips took the last slots: the refusal says all there is to say.
+        if (outcome.takenIn.startedOver) {
+            window.showMessage(message::kFileChanged);
+        }
+        window.showMessage(message::kTableFull);
+        state.OverLimitTold = true;
+        return;
+    }
     showTripTexts(window, {});
+    tellWhatWasTakenIn(window, state, outcome.takenIn);
+    // The trip is on the disk, but the lock could not be let go: told as the failure it is.
+    throwIfFailed(outcome.unlockFailure);
 }
 
 }  // namespace busdesk

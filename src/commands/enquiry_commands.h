@@ -20,6 +20,14 @@ void addTrip(EnquiryWindow& window, EnquiryState& state);            // "Зап�
 void searchRoutes(EnquiryWindow& window, EnquiryState& state);  // "Обработать данные"
 void saveResults(EnquiryWindow& window, EnquiryState& state);  // "Сохранить"
 
+// Several desks may share one records file. Before a search, the trips other desks have
+// added since this desk last loaded or added are taken into the next slots of its table; an
+// add takes them in too, under its lock. The operator is told, once, of a file that was
+// replaced under the desk and loaded again, and of a file that holds more than the table
+// takes.
+void takeInOtherDesksTrips(EnquiryWindow& window, EnquiryState& state);
+void tellWhatWasTakenIn(EnquiryWindow& window, EnquiryState& state, const TakenIn& takenIn);
+
 // Runs a command and shows any failure it throws in the error box, its text made as the box
 // shows it, so that nothing escapes into the window's event loop. Returns false when the
 // command ended in a failure.

@@ -19,6 +19,9 @@ struct EnquiryState {
     std::string RecordsFileName;
     std::string ResultsFileName;
     std::uint16_t FoundCount = 0;  // route lines the last search added, read by Save
+    // The operator has been told that the file holds more trips than the table took; told
+    // again only after another Open, Create or a file loaded again from its start.
+    bool OverLimitTold = false;
     FileCalls& Files;
 };
 

@@ -22,6 +22,7 @@ void createRecordsFile(EnquiryWindow& window, EnquiryState& state) {
     }
     state.RecordsFileName = *name;
     state.RecordsFile.create(*name);
+    state.OverLimitTold = false;
     window.setAddButtonVisible(true);
 }
 
@@ -33,11 +34,31 @@ void openRecordsFile(EnquiryWindow& window, EnquiryState& state) {
     state.RecordsFileName = *name;
     state.RecordsFile.open(*name);
     state.TripCount = 0;
-    const bool moreThanFits = state.RecordsFile.load(state.TripTable, state.TripCount);
+    state.OverLimitTold = false;
+    const TakenIn takenIn = state.RecordsFile.load(state.TripTable, state.TripCount);
     window.setAddButtonVisible(true);
-    if (moreThanFits) {
+    if (takenIn.moreThanFits) {
         window.showMessage(message::kFileOverLimit);
+        state.OverLimitTold = true;
     }
+}
+
+void tellWhatWasTakenIn(EnquiryWindow& window, EnquiryState& state, const TakenIn& takenIn) {
+    if (takenIn.startedOver) {
+        window.showMessage(message::kFileChanged);
+        state.OverLimitTold = false;
+    }
+    if (takenIn.moreThanFits && !state.OverLimitTold) {
+        window.showMessage(message::kMoreThanTheTableTakes);
+        state.OverLimitTold = true;
+    }
+}
+
+void takeInOtherDesksTrips(EnquiryWindow& window, EnquiryState& state) {
+    if (!state.RecordsFile.isOpen()) {
+        return;
+    }
+    tellWhatWasTakenIn(window, state, state.RecordsFile.load(state.TripTable, state.TripCount));
 }
 
 }  // namespace busdesk

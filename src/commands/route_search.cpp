@@ -13,6 +13,7 @@ void searchRoutes(EnquiryWindow& window, EnquiryState& state) {
         toCp1251(window.fieldText(Field::Edit6)).substr(0, kTextCapacity);
     const std::string wantedTime = toCp1251(window.fieldText(Field::Edit7));
     state.FoundCount = 0;
+    takeInOtherDesksTrips(window, state);
 
     if (!passesCharacterTest(wantedTime) || !passesColonTest(wantedTime)) {
         window.showMessage(message::kBadTime);

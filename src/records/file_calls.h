@@ -88,7 +88,6 @@ class FileCalls {
     // created is not found after a power cut until its folder has been synchronised too.
     // Nothing to do for kNoFile.
     virtual int syncFolder(NativeFile folder) = 0;
-    virtual int size(NativeFile file, std::int64_t& bytes) = 0;
 
     // Locks the file's lock range (kLockRangeStart), waiting while another holder's lock
     // stands in the way.

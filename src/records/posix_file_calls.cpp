@@ -34,7 +34,6 @@ class PosixFileCalls : public FileCalls {
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
     int syncFolder(NativeFile folder) override;
-    int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
     int stillHasName(NativeFile file, bool& named) override;
@@ -272,15 +271,6 @@ int PosixFileCalls::syncFolder(NativeFile folder) {
     if (folder != kNoFile && ::fsync(descriptor(folder)) != 0 && errno != EINVAL) {
         return fileCodeFromErrno(errno);
     }
-    return 0;
-}
-
-int PosixFileCalls::size(NativeFile file, std::int64_t& bytes) {
-    struct stat info {};
-    if (::fstat(descriptor(file), &info) != 0) {
-        return fileCodeFromErrno(errno);
-    }
-    bytes = info.st_size;
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "records/file_calls.h"
@@ -10,15 +12,37 @@
 
 namespace busdesk {
 
+// What a load, or an add, found in the file besides the records it took in.
+struct TakenIn {
+    bool moreThanFits = false;  // whole records are left in the file that the table had no room for
+    bool startedOver = false;   // the file was not the one loaded any more: the table was loaded
+                                // again from its start, TripCount first set to 0
+};
+
+// How an add came out.
+struct AddOutcome {
+    bool stored = false;  // false: the other desks' trips filled the table, nothing was written
+    TakenIn takenIn;
+    int unlockFailure = 0;  // the trip is on the disk, but its lock could not be let go
+};
+
 // The current records file: a headerless run of 780-byte trip records, open for reading and
 // writing. At most one is current; the one a later create or open replaces is closed then.
 // Every failure throws FileError and is final for the operation that raised it.
 //
-// Several desks may keep the same file open, on one machine or across a shared folder. Each
-// append holds an exclusive lock from reading the file's size to the end of its sync, and each
-// load a shared lock for its one read, so no two appends land in the same place and no load
-// sees half a record. On a file system that has no locks, both go
-// ahead unlocked.
+// Several desks may keep the same file open, on one machine or across a shared folder. The
+// desk keeps a position: the end of what it has loaded or written itself. A load, and an add
+// before it writes, read on from there under the file's lock, in one read, and take the
+// records other desks added into the next slots of the table, so the table lists the file's
+// trips in the file's order. The end of the file is where that read comes up short: nothing is
+// taken from the system's idea of the file's size, which a shared folder's client may answer
+// from a cache. Each add holds an exclusive lock from that read to the end of its sync, each
+// load a shared lock for its read, so no two adds land in the same place and no load sees half
+// a record. On a file system that has no locks, both go ahead unlocked.
+//
+// The last record the desk knows is read again with what follows it: a file found shorter
+// than the position, with another record there, or no longer reached by its name, is not the
+// file the table was loaded from, and is loaded again from its start (`startedOver`).
 class RecordsFile {
   public:
     explicit RecordsFile(FileCalls& calls = FileCalls::system()) : calls_(calls) {}
@@ -31,30 +55,45 @@ class RecordsFile {
 
     bool isOpen() const { return file_.isOpen(); }
 
-    // Writes the record after the last whole record of the file as it stands now that is not
-    // all zeros, so a partial tail, or whole records of zeros at the end, are replaced and
-    // records another desk appended meanwhile are kept. Returns once the bytes are on the
-    // disk. No file: code 5; the file deleted, or another renamed over it, since it was
-    // opened: code 2; fewer than 780 bytes written: code 101.
-    void append(const TTripRecord& trip);
+    // Reads the whole records after the position into slots TripCount + 1 onwards, until the
+    // file ends or the table is full; a partial record at the file's end, and whole records of
+    // zeros before it there, are left alone. A failing read keeps the slots filled whole before
+    // it. No file: code 103.
+    TakenIn load(TTripTable& table, std::int32_t& tripCount);
 
-    // Reads whole records from the position into slots TripCount + 1 onwards, until the file
-    // ends or the table is full, in one read straight into the slots; a partial record at the
-    // file's end, and whole records of zeros before it there, are left alone. A failing read
-    // keeps the slots filled whole before it. Returns true when the file holds more whole
-    // records than the table took. No file: code 103.
-    bool load(TTripTable& table, std::int32_t& tripCount);
+    // Takes in the records after the position as load does, then stores `trip` in the next
+    // slot and writes it after them, over a partial record or zeros left at the end. Returns
+    // once the bytes are on the disk. No file: the trip is stored in the table, code 5. A
+    // failed write or sync leaves the trip in the table. Fewer than 780 bytes written: code 101.
+    // A lock that cannot be let go: the file is closed, which drops it, and opened again; the
+    // trip is on the disk by then, and the failure is given in `unlockFailure` for the command
+    // to tell once it has done its part.
+    AddOutcome add(TTripTable& table, std::int32_t& tripCount, const TTripRecord& trip);
 
   private:
+    struct Rest;
+    class RangeLock;
+
     void openWith(const std::string& name, bool create);
-    std::int64_t wholeRecords();
-    // Of the file's first `whole` records, those up to the last one that is not all zeros. A
-    // run of zeros longer than interrupted adds leave (kMostZeroRecordsAtTheEnd) is kept.
-    std::int64_t withoutZeroTail(std::int64_t whole);
+    // Reads on from the position, the lock held; `sureOfTheEnd` makes certain that a short
+    // read was the file's end, for an add that writes there.
+    Rest readOn(std::int32_t room, bool sureOfTheEnd);
+    // Copies what `rest` holds into the table and moves the position past it.
+    TakenIn takeIn(const Rest& rest, TTripTable& table, std::int32_t& tripCount);
+    // The file under the name, opened again to be read from its start: TripCount 0, position
+    // 0. On failure (its code is returned) no file is current and TripCount is as it was.
+    int startOver(std::int32_t& tripCount);
+    // The same file by its name, the position kept: a lock that could not be let go is dropped
+    // with the handle that held it. On failure no file is current.
+    void reopen() noexcept;
 
     FileCalls& calls_;
     FileHandle file_;
-    std::int64_t position_ = 0;  // in whole records
+    std::string name_;
+    std::int64_t position_ = 0;               // in whole records
+    TRecordImage lastKnown_{};                // the record before the position, when it is not 0
+    std::unique_ptr<std::uint8_t[]> buffer_;  // what readOn reads into
+    std::size_t bufferSize_ = 0;
 };
 
 }  // namespace busdesk

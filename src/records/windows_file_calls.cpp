@@ -32,7 +32,6 @@ class WindowsFileCalls : public FileCalls {
                      std::int64_t offset) override;
     int sync(NativeFile file) override;
     int syncFolder(NativeFile folder) override;
-    int size(NativeFile file, std::int64_t& bytes) override;
     LockOutcome lock(NativeFile file, LockKind kind) override;
     int unlock(NativeFile file) override;
     int stillHasName(NativeFile file, bool& named) override;
@@ -55,13 +54,24 @@ OVERLAPPED at(std::int64_t offset) {
 // open here, as they may on Linux.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-int openWith(const std::string& name, DWORD access, DWORD disposition, NativeFile& file) {
+// A records file's writes go through to the file, and over a shared folder to the server's
+// file, before WriteFile returns: the client's redirector passes the flag to the server, and
+// keeps no write of the file in its own cache even under a lease that would let it. The add's
+// FlushFileBuffers (an SMB2 FLUSH over a share) then makes them durable there. Reads are left
+// to the cache: a lease that lets the client answer them from it is taken back by the server
+// before another client writes, changes the size or asks for a byte-range lock, and every add
+// locks. FILE_FLAG_NO_BUFFERING is not asked for: it wants sector-sized, aligned transfers,
+// which 780-byte records are not, and a server ignores it.
+constexpr DWORD kRecordsFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH;
+
+int openWith(const std::string& name, DWORD access, DWORD disposition, DWORD flags,
+             NativeFile& file) {
     std::wstring wide;
     if (!systemFileName(name, wide)) {
         return file_code::kInvalidFilename;
     }
-    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return fileCodeFromWindowsError(::GetLastError());
     }
@@ -125,7 +135,7 @@ LockOutcome lockFailureFromWindowsError(unsigned long error) {
 }
 
 int WindowsFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
-    return openWith(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
+    return openWith(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kRecordsFileFlags, file);
 }
 
 // No folder is opened: the new file's own flush keeps its entry (see syncFolder), so nothing
@@ -133,9 +143,9 @@ int WindowsFileCalls::openForUpdate(const std::string& name, NativeFile& file) {
 int WindowsFileCalls::createEmpty(const std::string& name, CreateFor use, NativeFile& file,
                                   NativeFile& folder) {
     folder = kNoFile;
-    const DWORD access =
-        use == CreateFor::ReadingAndWriting ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
-    return openWith(name, access, CREATE_ALWAYS, file);
+    const bool records = use == CreateFor::ReadingAndWriting;
+    return openWith(name, records ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE, CREATE_ALWAYS,
+                    records ? kRecordsFileFlags : FILE_ATTRIBUTE_NORMAL, file);
 }
 
 // Windows has no read into several buffers of a file opened for plain use, so each buffer has
@@ -210,15 +220,6 @@ int WindowsFileCalls::sync(NativeFile file) {
 // make Create fail in folders where it works today, for no entry that the file's flush has not
 // already kept.
 int WindowsFileCalls::syncFolder(NativeFile /*folder*/) {
-    return 0;
-}
-
-int WindowsFileCalls::size(NativeFile file, std::int64_t& bytes) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(handleOf(file), &size)) {
-        return fileCodeFromWindowsError(::GetLastError());
-    }
-    bytes = size.QuadPart;
     return 0;
 }
 

@@ -168,7 +168,8 @@ TEST_F(AddTrip, OnAFileSystemWithoutLocksTheTripIsAddedAllTheSame) {
 }
 
 // A sync tool or another program takes the file away from under the desk, by deleting it or by
-// renaming another file over it. The trip must not go into the orphaned file.
+// renaming another file over it. The trip must not go into the orphaned file: it goes into the
+// file the name leads to now, loaded first, or fails with "File not found" when there is none.
 #ifdef _WIN32
 bool underWine() {
     return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -187,7 +188,7 @@ struct VanishedCase {
 class AddTripToAVanishedFile : public AddTrip,
                                public ::testing::WithParamInterface<VanishedCase> {};
 
-TEST_P(AddTripToAVanishedFile, FailsWithFileNotFoundUntilTheFileIsOpenedAgain) {
+TEST_P(AddTripToAVanishedFile, GoesIntoTheFileUnderTheNameOrFailsWithFileNotFound) {
     support::writeBytes(file, support::recordsFileBytes(2));
     openFile(file);
     ASSERT_EQ(state.TripCount, 2);
@@ -214,23 +215,38 @@ TEST_P(AddTripToAVanishedFile, FailsWithFileNotFoundUntilTheFileIsOpenedAgain) {
     }
 
     add("12", "городской", "Москва", "7:05", "9:40");
+    if (GetParam().replaced) {
+        // The name leads to another file: the desk loads it from its start, says so once,
+        // and the trip goes after its records.
+        EXPECT_TRUE(window.errors.empty());
+        EXPECT_EQ(window.messages, std::vector<std::string>{message::kFileChanged});
+        ASSERT_EQ(state.TripCount, 2);
+        EXPECT_EQ(recordImage(state.TripTable[1]), recordImage(support::numberedTrip(1)));
+        std::vector<std::uint8_t> expected = support::recordsFileBytes(1);
+        const TRecordImage added =
+            recordImage(support::trip("12", "городской", "Москва", "7:05", "9:40"));
+        expected.insert(expected.end(), added.begin(), added.end());
+        EXPECT_EQ(readBytes(file), expected);
+        window.messages.clear();
+        search("Москва", "23:00");
+        EXPECT_TRUE(window.messages.empty());
+        return;
+    }
     EXPECT_EQ(window.errors, std::vector<std::string>{"File not found."});
     EXPECT_EQ(state.TripCount, 3);
     EXPECT_EQ(routeLine(state.TripTable[3]), "12 городской Москва 7:05 9:40");
     EXPECT_EQ(std::vector<std::string>(window.fields.begin(), window.fields.begin() + 5),
               (std::vector<std::string>{"12", "городской", "Москва", "7:05", "9:40"}));
 
-    // The user opens the file again (or makes it anew when it is gone) and adds once more.
+    // The user makes the file anew and adds once more.
     window.errors.clear();
     window.answers.push_back(file);
-    run(GetParam().replaced ? openRecordsFile : createRecordsFile);
+    run(createRecordsFile);
     run(addTrip);
     EXPECT_TRUE(window.errors.empty());
-    std::vector<std::uint8_t> expected = support::recordsFileBytes(GetParam().replaced ? 1 : 0);
     const TRecordImage added =
         recordImage(support::trip("12", "городской", "Москва", "7:05", "9:40"));
-    expected.insert(expected.end(), added.begin(), added.end());
-    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(readBytes(file), std::vector<std::uint8_t>(added.begin(), added.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AddTripToAVanishedFile,

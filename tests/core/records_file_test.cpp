@@ -50,6 +50,13 @@ class RecordsFileTest : public ::testing::Test {
     std::string name = dir.file("trips.dat");
     TTripTable table;
     std::int32_t tripCount = 0;
+
+    // An add of a desk of its own, whose table is not the one the test loads into.
+    void add(RecordsFile& file, const TTripRecord& trip) {
+        ASSERT_TRUE(file.add(addingTable, addingCount, trip).stored);
+    }
+    TTripTable addingTable;
+    std::int32_t addingCount = 0;
 };
 
 // A file of whole records and perhaps part of one more, loaded into a table that may already
@@ -74,12 +81,12 @@ TEST_P(RecordsFileLoad, LoadsWholeRecordsAndAppendsAfterThem) {
 
     RecordsFile file;
     file.open(name);
-    EXPECT_EQ(file.load(table, tripCount), c.moreThanFits);
+    EXPECT_EQ(file.load(table, tripCount).moreThanFits, c.moreThanFits);
     ASSERT_EQ(tripCount, c.tripsBefore + c.tripsLoaded);
     for (int i = 1; i <= c.tripsLoaded; ++i) {
         EXPECT_EQ(recordImage(table[c.tripsBefore + i]), recordImage(numberedTrip(i))) << i;
     }
-    file.append(numberedTrip(999));
+    add(file, numberedTrip(999));
     std::vector<std::uint8_t> expected = recordsFileBytes(c.records);
     const TRecordImage appended = recordImage(numberedTrip(999));
     expected.insert(expected.end(), appended.begin(), appended.end());
@@ -143,7 +150,7 @@ TEST_P(RecordsFileZeroRecords, LoadLeavesOutZerosAtTheEndAndAddWritesOverThem) {
 
     RecordsFile file;
     file.open(name);
-    EXPECT_EQ(file.load(table, tripCount), c.moreThanFits);
+    EXPECT_EQ(file.load(table, tripCount).moreThanFits, c.moreThanFits);
     const std::vector<std::uint8_t> loaded = laidOut(c.loaded);
     ASSERT_EQ(static_cast<std::size_t>(tripCount) * kRecordSize, loaded.size());
     for (int slot = 1; slot <= tripCount; ++slot) {
@@ -153,7 +160,7 @@ TEST_P(RecordsFileZeroRecords, LoadLeavesOutZerosAtTheEndAndAddWritesOverThem) {
             << "slot " << slot;
     }
     if (tripCount < kTripSlots) {
-        file.append(numberedTrip(999));
+        add(file, numberedTrip(999));
         EXPECT_EQ(readBytes(name), laidOut(c.afterAdd, c.tailAfterAdd));
     }
 }
@@ -174,9 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "", 0},
         ZeroRecordsCase{"FillingTheTableAndMore", std::string(98, 'T') + "000", 0,
                         std::string(98, 'T'), false, std::string(98, 'T') + "A00", 0},
-        // More than interrupted adds leave: the file's own zeros, loaded as they are.
-        ZeroRecordsCase{"LongerRunThanAddsLeave", std::string("T").append(101, '0'), 0,
-                        std::string("T").append(99, '0'), true, "", 0}),
+        // However many: a record of zeros is no trip, and only zeros are written over.
+        ZeroRecordsCase{"LongerRunThanATableHolds", std::string("T").append(101, '0'), 0, "T",
+                        false, std::string("TA").append(100, '0'), 0},
+        ZeroRecordsCase{"LongerRunThanARead", std::string("T").append(300, '0'), 0, "T", false,
+                        std::string("TA").append(299, '0'), 0},
+        ZeroRecordsCase{"LongerRunThanAReadThenATrip", std::string("T").append(300, '0') + "T", 0,
+                        "T", false, std::string("TA").append(299, '0') + "T", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read that the device stops part of the way: the records that arrived whole stay loaded,
@@ -208,7 +219,7 @@ TEST_P(RecordsFileReadFault, KeepsTheWholeRecordsThatArrived) {
     RecordsFile file(calls);
     file.open(name);
     bool more = false;
-    EXPECT_EQ(failureCode([&] { more = file.load(table, tripCount); }), c.code);
+    EXPECT_EQ(failureCode([&] { more = file.load(table, tripCount).moreThanFits; }), c.code);
     EXPECT_FALSE(more);
     ASSERT_EQ(tripCount, c.tripsKept);
     for (int i = 1; i <= tripCount; ++i) {
@@ -229,11 +240,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFaultCase{"EndsInTheThirdRecord", 2 * 780 + 100, std::nullopt, false, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Three trips and the record of zeros an interrupted add left, on a device whose reads fail
+// after the first: the one read that brought them is all the load needs, and keeps them.
+TEST_F(RecordsFileTest, TripsBeforeZerosAtTheEndStayWhenLaterReadsFail) {
+    writeBytes(name, laidOut("TTT0"));
+    FailingCalls calls;
+    calls.readLimit = 4 * kRecordSize;
+    calls.readFailure = 1005;
+    calls.readFailsLater = true;
+    RecordsFile file(calls);
+    file.open(name);
+    EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 0);
+    ASSERT_EQ(tripCount, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(recordImage(table[i]), recordImage(numberedTrip(i))) << i;
+    }
+}
+
 TEST_F(RecordsFileTest, WrittenThenLoadedGivesTheSameRecords) {
     RecordsFile file;
     file.create(name);
     for (int i = 1; i <= 3; ++i) {
-        file.append(numberedTrip(i));
+        add(file, numberedTrip(i));
     }
     RecordsFile again;
     again.open(name);
@@ -258,7 +286,7 @@ TEST_F(RecordsFileTest, OpenOfAMissingFileLeavesNoCurrentFile) {
     file.open(name);
     EXPECT_EQ(failureCode([&] { file.open(dir.file("missing.dat")); }), 2);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 5);
+    EXPECT_EQ(failureCode([&] { add(file, numberedTrip(1)); }), 5);
     EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 103);
     EXPECT_EQ(readBytes(name).size(), 780u);
 }
@@ -276,7 +304,7 @@ TEST_F(RecordsFileTest, AppendKeepsRecordsAnotherProgramAddedSinceTheLoad) {
     file.open(name);
     file.load(table, tripCount);
     writeBytes(name, recordsFileBytes(2));  // another program appends trip 2
-    file.append(numberedTrip(3));
+    add(file, numberedTrip(3));
     EXPECT_EQ(readBytes(name), recordsFileBytes(3));
 }
 
@@ -286,7 +314,7 @@ TEST_F(RecordsFileTest, AppendAfterTheFileWasShortenedLeavesNoGap) {
     file.open(name);
     file.load(table, tripCount);
     std::filesystem::resize_file(name, 780);
-    file.append(numberedTrip(2));
+    add(file, numberedTrip(2));
     EXPECT_EQ(readBytes(name), recordsFileBytes(2));
 }
 
@@ -294,15 +322,15 @@ TEST_F(RecordsFileTest, ShortAppendIsDiskFullAndLeavesEarlierRecordsLoadable) {
     FailingCalls calls;
     RecordsFile file(calls);
     file.create(name);
-    file.append(numberedTrip(1));
+    add(file, numberedTrip(1));
     calls.writeLimit = 780 + 300;
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 101);
+    EXPECT_EQ(failureCode([&] { add(file, numberedTrip(2)); }), 101);
 
     RecordsFile again;
     again.open(name);
     again.load(table, tripCount);
     EXPECT_EQ(tripCount, 1);
-    again.append(numberedTrip(2));  // replaces the partial record
+    add(again, numberedTrip(2));  // replaces the partial record
     EXPECT_EQ(readBytes(name), recordsFileBytes(2));
 }
 
@@ -311,14 +339,14 @@ TEST_F(RecordsFileTest, FailedSyncIsAFailureOfTheAppend) {
     RecordsFile file(calls);
     file.create(name);
     calls.syncFailure = 1234;
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(1)); }), 1234);
+    EXPECT_EQ(failureCode([&] { add(file, numberedTrip(1)); }), 1234);
 }
 
 TEST_F(RecordsFileTest, AppendHoldsTheExclusiveLockAndLoadTheSharedOneUntilTheyEnd) {
     FailingCalls calls;
     RecordsFile file(calls);
     file.create(name);
-    file.append(numberedTrip(1));
+    add(file, numberedTrip(1));
     EXPECT_EQ(calls.locksTaken, std::vector{LockKind::Exclusive});
     EXPECT_EQ(calls.unlocks, 1);
 
@@ -328,7 +356,7 @@ TEST_F(RecordsFileTest, AppendHoldsTheExclusiveLockAndLoadTheSharedOneUntilTheyE
     EXPECT_EQ(calls.unlocks, 2);
 
     calls.writeLimit = 100;  // a failing append lets go of the lock all the same
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 101);
+    EXPECT_EQ(failureCode([&] { add(file, numberedTrip(2)); }), 101);
     EXPECT_EQ(calls.unlocks, 3);
 }
 
@@ -337,9 +365,9 @@ TEST_F(RecordsFileTest, FileSystemWithoutLocksAppendsAndLoadsUnlocked) {
     calls.lockOutcome = LockOutcome::noLocks();
     RecordsFile file(calls);
     file.create(name);
-    file.append(numberedTrip(1));
+    add(file, numberedTrip(1));
     file.open(name);
-    EXPECT_FALSE(file.load(table, tripCount));
+    EXPECT_FALSE(file.load(table, tripCount).moreThanFits);
     EXPECT_EQ(tripCount, 1);
     EXPECT_EQ(calls.unlocks, 0);
     EXPECT_EQ(readBytes(name), recordsFileBytes(1));
@@ -351,7 +379,7 @@ TEST_F(RecordsFileTest, LockThatFailsFailsTheOperationWithItsCode) {
     RecordsFile file(calls);
     file.open(name);
     calls.lockOutcome = LockOutcome::failedWith(1234);
-    EXPECT_EQ(failureCode([&] { file.append(numberedTrip(2)); }), 1234);
+    EXPECT_EQ(failureCode([&] { add(file, numberedTrip(2)); }), 1234);
     EXPECT_EQ(failureCode([&] { file.load(table, tripCount); }), 1234);
     EXPECT_EQ(tripCount, 0);
     EXPECT_EQ(readBytes(name), recordsFileBytes(1));
@@ -365,11 +393,11 @@ TEST_F(RecordsFileTest, CyrillicNameIsTheFilesName) {
     const std::string name(reinterpret_cast<const char*>(onDisk.u8string().c_str()));
     RecordsFile file;
     file.create(name);
-    file.append(numberedTrip(1));
+    add(file, numberedTrip(1));
     EXPECT_EQ(std::filesystem::file_size(onDisk), 780u);
     RecordsFile again;
     again.open(name);
-    EXPECT_FALSE(again.load(table, tripCount));
+    EXPECT_FALSE(again.load(table, tripCount).moreThanFits);
     EXPECT_EQ(tripCount, 1);
 }
 
@@ -439,7 +467,7 @@ TEST_F(RecordsFileTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
     std::thread desk([&] {
         RecordsFile file(calls);
         file.open(name);
-        file.append(numberedTrip(2));
+        add(file, numberedTrip(2));
     });
     // Until the desk's lock call waits in the system, or has returned as one that nothing
     // holds out does. Windows shows no waiting lock: there, until the call has begun.

@@ -26,6 +26,7 @@
 #include "../support/wait_until.h"
 #include "child_process.h"
 #include "child_rights.h"
+#include "commands/messages.h"
 #include "records/file_handle.h"
 #include "starting_gun.h"
 
@@ -35,6 +36,7 @@ namespace {
 using support::numberedTrip;
 using support::Reporter;
 using support::StartingGun;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr int kDesks = 4;
@@ -51,21 +53,24 @@ void addAsADesk(const std::string& name, int first, int count, StartingGun& gun,
     const support::FakeWindow& window = desk.window;
     int succeeded = 0;
     for (int number = first; number < first + count && window.errors.empty(); ++number) {
-        // The file is under test, not the desk's table of 100: it is emptied when full.
-        if (desk.state.TripCount == kTripSlots) {
+        // The file is under test, not the desk's table of 100: it is emptied before each add,
+        // and an add that the other desks' trips filled it for is made again.
+        do {
             desk.state.TripCount = 0;
-        }
-        desk.add(numberedTrip(number));
+            desk.window.messages.clear();
+            desk.add(numberedTrip(number));
+        } while (window.errors.empty() &&
+                 window.messages == std::vector<std::string>{message::kTableFull});
         if (window.errors.empty() && window.messages.empty()) {
             ++succeeded;
+        }
+        for (const std::string& message : window.messages) {
+            out.say("message", message);
         }
     }
     out.say("succeeded", std::to_string(succeeded));
     for (const std::string& error : window.errors) {
         out.say("error", error);
-    }
-    for (const std::string& message : window.messages) {
-        out.say("message", message);
     }
 }
 
@@ -282,6 +287,55 @@ bool signalCounted(int fd) {
     pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
     char caught = 0;
     return ::poll(&ready, 1, 10'000) == 1 && ::read(fd, &caught, 1) == 1;
+}
+
+// Desks as processes of their own, each with the file open as after Open: one adds a trip,
+// and the very next search of each other desk finds it, with no Open between.
+TEST(DesksOnOneFile, TheOthersNextSearchFindsTheTripOneAdded) {
+    constexpr int kSearchers = 3;
+    support::TempDir dir;
+    const std::string name = dir.file("trips.dat");
+    support::writeBytes(name, support::recordsFileBytes(2));
+    const TTripRecord added = support::trip("7", "экспресс", "Тверь", "8:00", "10:15");
+    StartingGun gun;
+    std::vector<std::unique_ptr<support::ChildProcess>> searchers;
+    for (int i = 0; i < kSearchers; ++i) {
+        searchers.push_back(std::make_unique<support::ChildProcess>([&](Reporter& out) {
+            support::WorkingDesk desk;
+            desk.open(name);
+            out.say("open", std::to_string(desk.state.TripCount));
+            gun.waitInChild();
+            desk.window.typeSearch("Тверь", "11:00");
+            desk.run(searchRoutes);
+            for (const std::string& line : desk.window.list) {
+                out.say("line", line);
+            }
+            for (const std::string& box : desk.window.messages) {
+                out.say("box", box);
+            }
+            for (const std::string& box : desk.window.errors) {
+                out.say("box", box);
+            }
+        }));
+    }
+    for (auto& searcher : searchers) {
+        ASSERT_EQ(searcher->waitFor("open"), "2");
+    }
+    const support::ChildReport adder = support::runInChild([&](Reporter& out) {
+        support::WorkingDesk desk;
+        desk.open(name);
+        desk.add(added);
+        out.say("boxes", std::to_string(desk.window.messages.size() + desk.window.errors.size()));
+    });
+    ASSERT_TRUE(adder.exitedNormally()) << adder["exception"];
+    ASSERT_EQ(adder["boxes"], "0");
+    gun.fire();
+    for (auto& searcher : searchers) {
+        const support::ChildReport report = searcher->finish();
+        ASSERT_TRUE(report.exitedNormally()) << report["exception"];
+        EXPECT_THAT(report.all("line"), ElementsAre("7 экспресс Тверь 8:00 10:15"));
+        EXPECT_THAT(report.all("box"), IsEmpty());
+    }
 }
 
 // A signal that arrives while an add waits for another desk's lock interrupts the wait; the

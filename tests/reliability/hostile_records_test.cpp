@@ -169,9 +169,13 @@ class OversizedFile : public support::CommandTest {
         return name;
     }
 
-    void expectFirstHundredLoaded() {
+    void expectFirstHundredLoaded(bool moreTrips = true) {
         EXPECT_THAT(window.errors, IsEmpty());
-        EXPECT_THAT(window.messages, ElementsAre(message::kFileOverLimit));
+        if (moreTrips) {
+            EXPECT_THAT(window.messages, ElementsAre(message::kFileOverLimit));
+        } else {
+            EXPECT_THAT(window.messages, IsEmpty());
+        }
         EXPECT_STREQ(message::kFileOverLimit, "В файле больше 100 рейсов: загружены первые 100");
         EXPECT_TRUE(window.addButtonVisible);
         ASSERT_EQ(state.TripCount, 100);
@@ -188,13 +192,17 @@ TEST_F(OversizedFile, OfAHundredThousandRecordsLoadsTheFirstHundred) {
     expectFirstHundredLoaded();
 }
 
+// A hundred trips, then zeros to a terabyte: a record of zeros is no trip, so the file holds
+// no more than the table took.
 TEST_F(OversizedFile, ClaimingATerabyteLoadsTheFirstHundred) {
     const std::string name = makeFile(100, off_t{1} << 40);
     if (name.empty()) {
         GTEST_SKIP() << "this file system holds no file of a terabyte, even with holes";
     }
     openFile(name);
-    expectFirstHundredLoaded();
+    expectFirstHundredLoaded(false);
+    search("nowhere", "12:00");
+    EXPECT_THAT(window.messages, IsEmpty());
 }
 
 TEST_F(OversizedFile, OfLessThanOneRecordLoadsNothing) {

@@ -24,7 +24,6 @@ class ForwardingCalls : public FileCalls {
     }
     int sync(NativeFile file) override { return real.sync(file); }
     int syncFolder(NativeFile folder) override { return real.syncFolder(folder); }
-    int size(NativeFile file, std::int64_t& bytes) override { return real.size(file, bytes); }
     LockOutcome lock(NativeFile file, LockKind kind) override { return real.lock(file, kind); }
     int unlock(NativeFile file) override { return real.unlock(file); }
     int stillHasName(NativeFile file, bool& named) override {
