@@ -13,20 +13,28 @@
 //                   a failure: "loads L BAD MOST", BAD counting the slots that were no whole
 //                   numbered trip or one seen twice in a load, MOST the most trips one held
 //                   (a file of more than 100 loads 100); or "error TEXT"
+//   search          the route search for Москва by 24:00, where every numbered trip goes:
+//                   "found F", F the route lines it found, or "error TEXT"
+//   time-searches K K searches in a row: "microseconds M", what each took on the mean
+//   time-adds K N   K adds of trips N onwards, the same
 //   count           "count C": the trips in the desk's table
 //
-// The desk's table holds 100 trips; it is emptied before an add that would find it full, since
-// the file is under test here, not the table.
+// The desk's table holds 100 trips; a full one is emptied before an add, since the file is under
+// test here, not the table.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../support/trips.h"
 #include "../support/working_desk.h"
 #include "commands/enquiry_commands.h"
+#include "commands/messages.h"
 
 namespace busdesk {
 namespace {
@@ -61,12 +69,28 @@ int tripNumber(const TTripRecord& record) {
     return n > 0 && recordImage(record) == recordImage(support::numberedTrip(n)) ? n : 0;
 }
 
-// Adds trip n; true when the add returned without a box.
+// Whether the add was refused for a full table, the other desks' trips having filled it.
+bool refusedAsFull(const support::FakeWindow& window) {
+    const std::vector<std::string>& told = window.messages;
+    return window.errors.empty() &&
+           std::find(told.begin(), told.end(), message::kTableFull) != told.end() &&
+           std::all_of(told.begin(), told.end(), [](const std::string& text) {
+               return text == message::kTableFull || text == message::kMoreThanTheTableTakes;
+           });
+}
+
+// Adds trip n; true when the add returned without a box. A full table is emptied first, and an
+// add that the other desks' trips filled it for is made again.
 bool add(support::WorkingDesk& desk, int n) {
     if (desk.state.TripCount == kTripSlots) {
         desk.state.TripCount = 0;
     }
     desk.add(support::numberedTrip(n));
+    while (refusedAsFull(desk.window)) {
+        desk.state.TripCount = 0;
+        desk.window.messages.clear();
+        desk.add(support::numberedTrip(n));
+    }
     const std::string box = takeBox(desk.window);
     answer(box.empty() ? "added " + std::to_string(n) : "error " + box);
     return box.empty();
@@ -97,6 +121,43 @@ void loads(support::WorkingDesk& desk, const std::string& name, int trips) {
     }
     answer("loads " + std::to_string(count) + " " + std::to_string(bad) + " " +
            std::to_string(most));
+}
+
+// The microseconds that each of `count` searches (each with its look for other desks' trips)
+// took on the mean.
+std::string timeSearches(support::WorkingDesk& desk, int count) {
+    using Clock = std::chrono::steady_clock;
+    desk.window.typeSearch("Москва", "24:00");
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        desk.run(searchRoutes);
+    }
+    const auto spent = Clock::now() - start;
+    if (const std::string box = takeBox(desk.window); !box.empty()) {
+        return "error " + box;
+    }
+    return "microseconds " +
+           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(spent).count() /
+                          count);
+}
+
+// The same for `count` adds of trips first, first + 1 ...
+std::string timeAdds(support::WorkingDesk& desk, int count, int first) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (int n = first; n < first + count; ++n) {
+        if (desk.state.TripCount == kTripSlots) {
+            desk.state.TripCount = 0;
+        }
+        desk.add(support::numberedTrip(n));
+    }
+    const auto spent = Clock::now() - start;
+    if (const std::string box = takeBox(desk.window); !box.empty()) {
+        return "error " + box;
+    }
+    return "microseconds " +
+           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(spent).count() /
+                          count);
 }
 
 int runDesk() {
@@ -133,6 +194,21 @@ int runDesk() {
             int trips = 0;
             words >> trips;
             loads(desk, name, trips);
+        } else if (command == "search") {
+            // Every numbered trip goes to Москва and arrives by 24:00.
+            desk.window.typeSearch("Москва", "24:00");
+            desk.run(searchRoutes);
+            const std::string box = takeBox(desk.window);
+            answer(box.empty() ? "found " + std::to_string(desk.state.FoundCount) : "error " + box);
+        } else if (command == "time-searches") {
+            int count = 0;
+            words >> count;
+            answer(timeSearches(desk, count));
+        } else if (command == "time-adds") {
+            int count = 0;
+            int first = 0;
+            words >> count >> first;
+            answer(timeAdds(desk, count, first));
         } else if (command == "count") {
             answer("count " + std::to_string(desk.state.TripCount));
         } else {

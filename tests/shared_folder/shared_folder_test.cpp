@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -162,6 +164,93 @@ TEST_F(SharedFolder, AnAddThroughOneSessionLandsAfterTheOneJustBeforeItThroughTh
     std::cout << "B's trip after A's in " << inOrder << " of " << kRounds << " rounds\n";
     RecordProperty("rounds_in_order", inOrder);
     EXPECT_EQ(inOrder, kRounds);
+}
+
+// One desk adds through one session; the very next search of each desk on the other session
+// finds the trip, with no Open between.
+TEST_F(SharedFolder, TheOtherSessionsNextSearchFindsTheTripJustAdded) {
+    constexpr int kTripsAtStart = 2;
+    std::vector<SharedDesk> desks;
+    desks.push_back(support::linuxDesk("Linux desk, session A", kSessionA));
+    desks.push_back(support::linuxDesk("Linux desk, session B", kSessionB));
+    desks.push_back(support::windowsDesk("Windows desk, session B", kSessionB));
+    const std::string leaf = "next-search.dat";
+    support::writeBytes(SambaServer::folderOf(kShare) + "/" + leaf,
+                        support::recordsFileBytes(kTripsAtStart));
+    for (SharedDesk& desk : desks) {
+        ASSERT_EQ(desk.process->ask("open " + desk.file(leaf)), "opened") << desk.name;
+        ASSERT_EQ(desk.process->ask("search"), "found " + std::to_string(kTripsAtStart));
+    }
+    int found = 0;
+    int searches = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        // Session A's desk adds in odd rounds, session B's Linux desk in even ones.
+        const std::size_t adder = round % 2 == 1 ? 0 : 1;
+        const int trip = kTripsAtStart + round;
+        ASSERT_EQ(desks[adder].process->ask("add " + std::to_string(trip)),
+                  "added " + std::to_string(trip));
+        for (std::size_t d = 0; d < desks.size(); ++d) {
+            if ((d == 0) == (adder == 0)) {
+                continue;  // a desk of the adder's session
+            }
+            const auto said = desks[d].process->ask("search");
+            EXPECT_EQ(said, "found " + std::to_string(trip))
+                << desks[d].name << ", round " << round;
+            found += said == "found " + std::to_string(trip) ? 1 : 0;
+            ++searches;
+        }
+    }
+    std::cout << "the other session's next search found the trip just added in " << found << " of "
+              << searches << " searches\n";
+}
+
+// The requests that Linux's SMB client has sent on all its shares so far, as it counts them.
+long requestsSent() {
+    std::ifstream stats("/proc/fs/cifs/Stats");
+    long sent = 0;
+    for (std::string line; std::getline(stats, line);) {
+        if (line.starts_with("SMBs: ")) {
+            sent += std::stol(line.substr(6));
+        }
+    }
+    return sent;
+}
+
+// What a search with its look for other desks' trips, and an add, cost through the share, in
+// time and in requests to the server, beside the time on the server's own disk: figures for
+// docs/performance.md, checked against no time.
+TEST_F(SharedFolder, CostOfTheLookBeforeASearchAndOfAnAdd) {
+    constexpr int kTimes = 50;
+    const std::string leaf = "cost.dat";
+    support::writeBytes(SambaServer::folderOf(kShare) + "/" + leaf, support::recordsFileBytes(50));
+    const std::string options = std::getenv("BUSDESK_SMB_OPTIONS");
+    const std::string cache =
+        options.find("cache=none") != std::string::npos ? "cache=none" : "the default cache";
+    struct Place {
+        const char* name;
+        std::string folder;
+    };
+    const Place places[] = {{"over SMB", kSessionA},
+                            {"on the server's disk", SambaServer::folderOf(kShare)}};
+    int first = 5001;
+    for (const Place& place : places) {
+        SharedDesk desk = support::linuxDesk(place.name, place.folder);
+        ASSERT_EQ(desk.process->ask("open " + desk.file(leaf)), "opened");
+        const long beforeSearches = requestsSent();
+        const auto searches = desk.process->ask("time-searches " + std::to_string(kTimes));
+        const long beforeAdds = requestsSent();
+        const auto adds =
+            desk.process->ask("time-adds " + std::to_string(kTimes) + " " + std::to_string(first));
+        const long afterAdds = requestsSent();
+        ASSERT_TRUE(searches.has_value() && searches->starts_with("microseconds "))
+            << searches.value_or("");
+        ASSERT_TRUE(adds.has_value() && adds->starts_with("microseconds ")) << adds.value_or("");
+        std::cout << "cost " << place.name << " (" << cache << "): a search " << *searches << ", "
+                  << static_cast<double>(beforeAdds - beforeSearches) / kTimes
+                  << " requests; an add " << *adds << ", "
+                  << static_cast<double>(afterAdds - beforeAdds) / kTimes << " requests\n";
+        first += kTimes;
+    }
 }
 
 }  // namespace
