@@ -87,7 +87,7 @@ for cache in default none; do
     fi
     started=$SECONDS
     # The server's faults once, with the default cache: what they try is the server's disk.
-    filter=*
+    filter='*'
     [ "$cache" = none ] && filter=SharedFolder.*
     "$tests" --gtest_filter="$filter" --gtest_output="xml:$busdesk_out/cache-$cache.xml" ||
         status=1
