@@ -29,8 +29,9 @@ using support::SharedDesk;
 constexpr const char* kShare = "depot";
 constexpr const char* kSessionA = "/mnt/depot-a";
 constexpr const char* kSessionB = "/mnt/depot-b";
-constexpr int kRuns = 2;
-constexpr int kTripsPerDesk = 50;
+constexpr int kRuns = 4;
+// Four desks fill one table of 100, so the loading desk loads until the last add is in.
+constexpr int kTripsPerDesk = 25;
 constexpr int kRounds = 20;
 
 class SharedFolder : public ::testing::Test {
@@ -90,7 +91,10 @@ TEST_F(SharedFolder, DesksAddingAtOnceKeepEveryTripOnceAndNoLoadSeesATornOne) {
                 }
             }
         }
-        const auto loads = loader.process->next();
+        // A desk that stopped early leaves the file short of 100, and the loading desk goes on
+        // to its last load.
+        constexpr int kLoadsSeconds = 600;
+        const auto loads = loader.process->next(kLoadsSeconds);
         ASSERT_TRUE(loads.has_value()) << "the loading desk said nothing";
         int loadCount = 0;
         int bad = -1;
