@@ -14,6 +14,8 @@ BUSDESK_PC_CACHE=${BUSDESK_PC_CACHE:-/var/cache/busdesk/emulated-pc}
 # libraries that Wine's X11 driver loads when it finds them (only recommended by Wine); Xvfb with
 # xauth for xvfb-run, and xwininfo; ctest; and for the checks of what ships, mingw-w64's objdump
 # and windres for the 32-bit programs, and wixl with msibuild for the MSIs those checks build again.
+# For the shared folder (scripts/test-shared-folder): Samba as the depot's server, Linux's SMB
+# client, FUSE for the power-cut file system under the share, and ip to bring up the loopback.
 PC_PACKAGES=(
     linux-image-amd64
     wine wine32:i386
@@ -21,6 +23,7 @@ PC_PACKAGES=(
     libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386
     xvfb xauth x11-utils
     cmake binutils-mingw-w64-i686 wixl msitools
+    samba cifs-utils fuse3 iproute2
 )
 
 # The PC's one process: mounts what a system needs and the shared folder at its own path, runs

@@ -68,10 +68,12 @@ bool PowerCutMount::required() {
     return value != nullptr && std::string(value) != "0";
 }
 
-PowerCutMount::PowerCutMount()
-    : dir_(tempBase()), backing_(dir_.file("disk")), mountPoint_(dir_.file("mount")) {
+PowerCutMount::PowerCutMount(const std::string& mountPoint)
+    : dir_(tempBase()),
+      backing_(dir_.file("disk")),
+      mountPoint_(mountPoint.empty() ? dir_.file("mount") : mountPoint) {
     std::filesystem::create_directory(backing_);
-    std::filesystem::create_directory(mountPoint_);
+    std::filesystem::create_directories(mountPoint_);
     const std::string log = dir_.file("powercut_fs.log");
 
     int ready[2] = {-1, -1};

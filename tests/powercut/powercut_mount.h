@@ -22,7 +22,8 @@ class PowerCutMount {
     // Whether the tests must not skip for that (BUSDESK_REQUIRE_POWERCUT set, but not to 0).
     static bool required();
 
-    PowerCutMount();
+    // Mounted at `mountPoint`, or in the test's own folder when that is "".
+    explicit PowerCutMount(const std::string& mountPoint = "");
     ~PowerCutMount();
     PowerCutMount(const PowerCutMount&) = delete;
     PowerCutMount& operator=(const PowerCutMount&) = delete;
