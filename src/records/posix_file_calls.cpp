@@ -281,7 +281,21 @@ int PosixFileCalls::syncFolder(NativeFile folder) {
 // desk that dies holding one stops no other.
 LockOutcome PosixFileCalls::lock(NativeFile file, LockKind kind) {
     const int error = lockRange(file, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
-    return error == 0 ? LockOutcome::locked() : lockFailureFromErrno(error);
+    if (error != 0) {
+        return lockFailureFromErrno(error);
+    }
+    // What is read under the lock must be what the file holds now, not what a shared folder's
+    // client kept of it: Linux's SMB client may still serve the file's old end and old pages
+    // from its caches for a moment after another client's write, so that an add would write
+    // over that client's trip. A seek to the end is the call it revalidates on: it asks the
+    // server for the file's size and drops the pages that changed. On a local disk it costs
+    // nothing; its position is never used (every read and write names its offset).
+    if (::lseek(descriptor(file), 0, SEEK_END) < 0) {
+        const int seekError = errno;
+        lockRange(file, F_UNLCK);
+        return LockOutcome::failedWith(fileCodeFromErrno(seekError));
+    }
+    return LockOutcome::locked();
 }
 
 int PosixFileCalls::unlock(NativeFile file) {
