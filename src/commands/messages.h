@@ -32,9 +32,11 @@ inline constexpr const char* kFileChanged =
     "Файл рейсов изменён на другом рабочем месте или другой программой: его создали заново, "
     "укоротили или заменили. Рейсы загружены из файла заново, поиск идёт по тому, что в нём "
     "сейчас. Если файл заменили по ошибке, восстановите его из резервной копии.";
-inline constexpr const char* kMoreThanTheTableTakes =
-    "Таблица программы заполнена (100 рейсов): рейсы, добавленные в файл на других местах, в "
-    "поиск больше не попадают. Разделите рейсы по нескольким файлам.";
+inline constexpr auto kMoreThanTheTableTakesText = text::join(
+    text::Literal("Таблица программы заполнена ("), kTripLimit,
+    text::Literal(" рейсов): рейсы, добавленные в файл на других местах, в поиск больше не "
+                  "попадают. Сообщите об этом администратору."));
+inline constexpr const char* kMoreThanTheTableTakes = kMoreThanTheTableTakesText.c_str();
 
 // Every message above, for the operator's guide's test (tests/guide/), which wants each of them
 // explained in the guide.
