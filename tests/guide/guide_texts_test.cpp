@@ -22,6 +22,7 @@
 #include "form/form_table.h"
 #include "records/file_error.h"
 #include "trip/time_text.h"
+#include "trip/utf8.h"
 
 namespace {
 
@@ -31,24 +32,6 @@ std::string readGuideHtml() {
     std::ifstream in(BUSDESK_GUIDE_HTML, std::ios::binary);
     EXPECT_TRUE(in) << "cannot read " << BUSDESK_GUIDE_HTML;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void appendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // The character a reference such as "&amp;" or "&#8217;" stands for; the reference itself when
@@ -62,7 +45,8 @@ std::string referenced(const std::string& name) {
     if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
         std::string out;
-        appendUtf8(out, std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
+        busdesk::appendUtf8(out, static_cast<char32_t>(
+                                     std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10)));
         return out;
     }
     return "&" + name + ";";
