@@ -33,11 +33,10 @@ trap clean_up EXIT
 # read 67), so a batch file writes it down.
 msiexec_code() {
     printf '@msiexec %s\r\n@echo %%errorlevel%%>"%s"\r\n' "$*" \
-        "$("$wine" winepath -w "$scratch/code" 2>/dev/null)" >"$scratch/msiexec.cmd"
-    quiet "$wine" cmd /c "$("$wine" winepath -w "$scratch/msiexec.cmd" 2>/dev/null)" || true
+        "$(windows_path "$scratch/code")" >"$scratch/msiexec.cmd"
+    quiet "$wine" cmd /c "$(windows_path "$scratch/msiexec.cmd")" || true
     tr -d '\r ' <"$scratch/code"
 }
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 
 "$build/packaging/make-msi.sh" "$build/packaging/busdesk-next.wxs" "$newer_msi" ||
     fail "could not make a newer MSI"

@@ -44,7 +44,6 @@ code_of() {
     quiet "$wine" cmd /c "$(windows_path "$scratch/line.cmd")" || true
     { tr -d '\r ' <"$scratch/code"; } 2>/dev/null || true
 }
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 reg_value() {
     "$wine" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
         sed -n "s/^ *$1 *REG_SZ *//p"

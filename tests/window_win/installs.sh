@@ -7,6 +7,10 @@
 # Whatever Wine starts beside them must not hold the test's output open: nothing is shown.
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null; }
+# The Windows name of a file of this machine, by the Z: drive that every Wine prefix has for /,
+# as winepath -w gives it; written out here, since a winepath started while an installer's
+# programs end may give nothing, and a command line with no program name fails with 9009.
+windows_path() { printf 'Z:%s\n' "$1" | tr / '\\'; }
 
 program_files=$(unix_path 'C:\Program Files')
 every_users_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
