@@ -89,9 +89,6 @@ for cache in default none; do
     # The server's faults once, with the default cache: what they try is the server's disk.
     filter='*'
     [ "$cache" = none ] && filter=SharedFolder.*
-    # The check of desks adding at once through both sessions still loses a trip now and then
-    # (docs/durability.md): scripts/test-shared-folder leaves it out unless told --all.
-    [ -f "$busdesk_out/all" ] || filter="$filter:-SharedFolder.DesksAddingAtOnce*"
     "$tests" --gtest_filter="$filter" --gtest_output="xml:$busdesk_out/cache-$cache.xml" ||
         status=1
     echo "== the tests with the client's cache $cache: $((SECONDS - started)) s"

@@ -1,17 +1,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "records/file_calls.h"
 #include "records/file_error.h"
+#include "records/lock_pauses.h"
 #include "records/posix_errors.h"
 
 namespace busdesk {
@@ -98,19 +102,54 @@ int openFolderHolding(const std::string& name, std::string& leaf) {
     return at;
 }
 
-// Sets or clears the lock on the lock range; F_OFD_SETLKW waits for it. Returns 0 or errno.
-int lockRange(NativeFile file, short type) {
+// Sets or clears the lock on the lock range with `command`. Returns 0 or errno.
+int lockRangeWith(NativeFile file, int command, short type) {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = kLockRangeStart;
     range.l_len = kLockRangeLength;
-    while (::fcntl(descriptor(file), F_OFD_SETLKW, &range) != 0) {
+    while (::fcntl(descriptor(file), command, &range) != 0) {
         if (errno != EINTR) {
             return errno;
         }
     }
     return 0;
+}
+
+// Linux's SMB client, whose locks the file's server decides (fs/smb/client).
+bool inSharedFolder(NativeFile file) {
+    constexpr decltype(statfs::f_type) kCifsMagic = 0xFF534D42;
+    constexpr decltype(statfs::f_type) kSmb2Magic = 0xFE534D42;
+    struct statfs system {};
+    return ::fstatfs(descriptor(file), &system) == 0 &&
+           (system.f_type == kCifsMagic || system.f_type == kSmb2Magic);
+}
+
+// Sets the lock on the lock range, waiting while another holder's lock stands in the way: on a
+// local file system in the kernel (F_OFD_SETLKW); in a shared folder by asking again after a
+// pause (lock_pauses.h). Returns 0 or errno.
+int lockRange(NativeFile file, short type) {
+    const int error = lockRangeWith(file, F_OFD_SETLK, type);
+    if (error != EAGAIN && error != EACCES) {
+        return error;
+    }
+    if (!inSharedFolder(file)) {
+        return lockRangeWith(file, F_OFD_SETLKW, type);
+    }
+    std::chrono::milliseconds pause{0};
+    for (;;) {
+        pause = pauseBeforeAskingAgain(pause);
+        std::this_thread::sleep_for(pause);
+        const int again = lockRangeWith(file, F_OFD_SETLK, type);
+        if (again != EAGAIN && again != EACCES) {
+            return again;
+        }
+    }
+}
+
+int unlockRange(NativeFile file) {
+    return lockRangeWith(file, F_OFD_SETLK, F_UNLCK);
 }
 
 // The most buffers one preadv is given; more take further reads.
@@ -292,14 +331,14 @@ LockOutcome PosixFileCalls::lock(NativeFile file, LockKind kind) {
     // nothing; its position is never used (every read and write names its offset).
     if (::lseek(descriptor(file), 0, SEEK_END) < 0) {
         const int seekError = errno;
-        lockRange(file, F_UNLCK);
+        unlockRange(file);
         return LockOutcome::failedWith(fileCodeFromErrno(seekError));
     }
     return LockOutcome::locked();
 }
 
 int PosixFileCalls::unlock(NativeFile file) {
-    const int error = lockRange(file, F_UNLCK);
+    const int error = unlockRange(file);
     return error == 0 ? 0 : fileCodeFromErrno(error);
 }
 

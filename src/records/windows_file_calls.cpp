@@ -4,12 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <utility>
 
 #include "records/file_calls.h"
 #include "records/file_error.h"
+#include "records/lock_pauses.h"
 #include "records/utf16.h"
 #include "records/windows_errors.h"
 #include "records/windows_names.h"
@@ -223,16 +225,26 @@ int WindowsFileCalls::syncFolder(NativeFile /*folder*/) {
     return 0;
 }
 
-// Without LOCKFILE_FAIL_IMMEDIATELY, LockFileEx on a handle opened for plain (not overlapped)
-// use waits until the lock is granted, as F_OFD_SETLKW does on Linux. Windows drops a lock when
-// its handle closes, or when the process that held it ends.
+// LockFileEx with LOCKFILE_FAIL_IMMEDIATELY, asked again after a pause while another holder's
+// lock stands in the way (lock_pauses.h): a waiting LockFileEx on a file in a shared folder
+// waits at the server. Windows drops a lock when its handle closes, or when the process that
+// held it ends.
 LockOutcome WindowsFileCalls::lock(NativeFile file, LockKind kind) {
-    OVERLAPPED where = at(kLockRangeStart);
-    const DWORD flags = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
-    if (!::LockFileEx(handleOf(file), flags, 0, kLockRangeLength, 0, &where)) {
-        return lockFailureFromWindowsError(::GetLastError());
+    const DWORD flags =
+        LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    std::chrono::milliseconds pause{0};
+    for (;;) {
+        OVERLAPPED where = at(kLockRangeStart);
+        if (::LockFileEx(handleOf(file), flags, 0, kLockRangeLength, 0, &where)) {
+            return LockOutcome::locked();
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION) {
+            return lockFailureFromWindowsError(error);
+        }
+        pause = pauseBeforeAskingAgain(pause);
+        ::Sleep(static_cast<DWORD>(pause.count()));
     }
-    return LockOutcome::locked();
 }
 
 int WindowsFileCalls::unlock(NativeFile file) {

@@ -18,6 +18,8 @@
 //   time-searches K K searches in a row: "microseconds M", what each took on the mean
 //   time-adds K N   K adds of trips N onwards, the same
 //   count           "count C": the trips in the desk's table
+//   overlaps        "overlaps K": the locks this desk was granted while another desk held one
+//                   that excluded it (lock_witness.h)
 //
 // The desk's table holds 100 trips; a full one is emptied before an add, since the file is under
 // test here, not the table.
@@ -35,6 +37,7 @@
 #include "../support/working_desk.h"
 #include "commands/enquiry_commands.h"
 #include "commands/messages.h"
+#include "lock_witness.h"
 
 namespace busdesk {
 namespace {
@@ -161,7 +164,8 @@ std::string timeAdds(support::WorkingDesk& desk, int count, int first) {
 }
 
 int runDesk() {
-    support::WorkingDesk desk;
+    static support::LockWitness calls;
+    support::WorkingDesk desk(calls);
     std::string name;
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty() && line.back() == '\r') {
@@ -211,6 +215,8 @@ int runDesk() {
             answer(timeAdds(desk, count, first));
         } else if (command == "count") {
             answer("count " + std::to_string(desk.state.TripCount));
+        } else if (command == "overlaps") {
+            answer("overlaps " + std::to_string(calls.overlaps));
         } else {
             answer("error unknown command: " + line);
         }

@@ -2,9 +2,9 @@
 // the emulated PC's loopback, mounted twice by Linux's SMB client (two sessions), and desks as
 // long-lived processes with the file open through the program's own commands: Linux desks on
 // both mounts, a 32-bit Windows desk under Wine on one, and a desk on the server itself, on the
-// share's own folder. Every add that returned is in the file once and whole, no load sees a
-// torn record, and an add through one session lands after the add that returned just before it
-// through the other.
+// share's own folder. No desk is granted the lock while another holds it, every add that
+// returned is in the file once and whole, no load sees a torn record, and an add through one
+// session lands after the add that returned just before it through the other.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,8 +56,22 @@ TEST_F(SharedFolder, DesksAddingAtOnceKeepEveryTripOnceAndNoLoadSeesATornOne) {
     desks.push_back(support::linuxDesk("desk on the server", SambaServer::folderOf(kShare)));
     SharedDesk loader = support::linuxDesk("loading desk, session B", kSessionB);
 
+    // The locks each desk was granted while another held one (lock_witness.h), so far.
+    const auto overlapsOf = [](SharedDesk& desk) {
+        const std::string answer = desk.process->ask("overlaps").value_or("(nothing)");
+        EXPECT_THAT(answer, ::testing::StartsWith("overlaps ")) << desk.name;
+        return answer.starts_with("overlaps ") ? std::stoi(answer.substr(9)) : 0;
+    };
+    const auto overlapsSoFar = [&] {
+        int overlaps = overlapsOf(loader);
+        for (SharedDesk& desk : desks) {
+            overlaps += overlapsOf(desk);
+        }
+        return overlaps;
+    };
     int returned = 0;
     int lost = 0;
+    int overlapsBefore = 0;
     for (int run = 1; run <= kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const std::string leaf = "desks-" + std::to_string(run) + ".dat";
@@ -103,6 +117,11 @@ TEST_F(SharedFolder, DesksAddingAtOnceKeepEveryTripOnceAndNoLoadSeesATornOne) {
             << *loads;
         EXPECT_EQ(bad, 0) << "slots of a load that were no whole trip, or one twice";
 
+        const int overlapsNow = overlapsSoFar();
+        const int overlaps = overlapsNow - overlapsBefore;
+        overlapsBefore = overlapsNow;
+        EXPECT_EQ(overlaps, 0) << "locks granted while another desk held one";
+
         const support::DesksFileContents file =
             support::examineDesksFile(onServer, support::sharedTripNumber, added);
         EXPECT_EQ(added.size(), desks.size() * kTripsPerDesk) << "adds that returned";
@@ -116,7 +135,8 @@ TEST_F(SharedFolder, DesksAddingAtOnceKeepEveryTripOnceAndNoLoadSeesATornOne) {
         std::cout << "run " << run << ": adds returned " << added.size() << ", found "
                   << added.size() - static_cast<std::size_t>(file.lost) << ", lost " << file.lost
                   << ", duplicated " << file.duplicated << ", not a trip " << file.unknown << "; "
-                  << loadCount << " loads meanwhile, " << bad << " torn\n";
+                  << loadCount << " loads meanwhile, " << bad << " torn; " << overlaps
+                  << " locks granted while another desk held one\n";
         for (std::size_t d = 0; d < desks.size(); ++d) {
             const int lostOfDesk =
                 support::examineDesksFile(onServer, support::sharedTripNumber, addedBy[d]).lost;
