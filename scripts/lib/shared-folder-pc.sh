@@ -43,7 +43,12 @@ cat >/etc/samba/smb.conf <<'CONF'
     ea support = no
     map archive = no
 CONF
-printf 'busdesk\nbusdesk\n' | smbpasswd -a -s root >/dev/null
+# The share's password is made for this run and kept in a credentials file that only root
+# reads, so that it appears in no mount's options and no log.
+password=$(head -c 18 /dev/urandom | base64)
+printf '%s\n%s\n' "$password" "$password" | smbpasswd -a -s root >/dev/null
+credentials=/run/busdesk-share.credentials
+(umask 077 && printf 'username=root\npassword=%s\n' "$password" >"$credentials")
 # What the server does with them, defaults included.
 testparm -sv 2>/dev/null |
     grep -E '^\[|^\s*(strict sync|sync always|oplocks|kernel oplocks|smb2 leases|posix locking|durable handles|level2 oplocks) ='
@@ -72,7 +77,7 @@ export BUSDESK_REQUIRE_POWERCUT=1
 
 status=0
 for cache in default none; do
-    options=vers=3.1.1,nosharesock,username=root,password=busdesk
+    options=vers=3.1.1,nosharesock,credentials=$credentials
     [ "$cache" = none ] && options+=,cache=none
     export BUSDESK_SMB_OPTIONS=$options
     mount -t cifs //127.0.0.1/depot /mnt/depot-a -o "$options"
