@@ -65,10 +65,11 @@ double secondsOf(Step step) {
 
 // The load and its floor take turns in every iteration, as the append and its floor do below,
 // so that both meet the same state of the machine. The load is timed alone, on a file opened
-// just before it as Open does; the floor is one pread of the same 78,000 bytes into a buffer
-// of the same size, on a descriptor kept open. The counter safe_floor_ns is the least a load
-// that no other desk's add can tear must do: the shared lock taken, the same one read, and the
-// lock let go.
+// just before it as Open does, by the one records file that the program keeps for as long as
+// it runs (with the buffer its reads go into); the floor is one pread of the same 78,000 bytes
+// into a buffer of the same size, on a descriptor kept open. The counter safe_floor_ns is the least
+// a load that no other desk's add can tear must do: the shared lock taken, the same one read, and
+// the lock let go.
 class LoadTurns {
   public:
     LoadTurns()
@@ -81,10 +82,9 @@ class LoadTurns {
     LoadTurns& operator=(const LoadTurns&) = delete;
 
     double load() {
-        RecordsFile file;
-        file.open(path_);
+        file_.open(path_);
         std::int32_t tripCount = 0;
-        const double seconds = secondsOf([&] { file.load(*table_, tripCount); });
+        const double seconds = secondsOf([&] { file_.load(*table_, tripCount); });
         benchmark::DoNotOptimize(tripCount);
         return seconds;
     }
@@ -105,6 +105,7 @@ class LoadTurns {
   private:
     std::string path_;
     int fd_;
+    RecordsFile file_;
     std::unique_ptr<TTripTable> table_;
     std::unique_ptr<TTripTable> buffer_;
 };
@@ -142,12 +143,13 @@ void BM_LoadFullFile(benchmark::State& state) {
         benchmark::Counter(lockedSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
-// What Open costs: the file opened, loaded and closed.
+// What Open costs: the file opened, loaded and, at the next Open, closed, by the one records
+// file that the program keeps.
 void BM_OpenLoadClose(benchmark::State& state) {
     const std::string path = filePath("full.dat");
     auto table = std::make_unique<TTripTable>();
+    RecordsFile file;
     for (auto _ : state) {
-        RecordsFile file;
         file.open(path);
         std::int32_t tripCount = 0;
         file.load(*table, tripCount);
