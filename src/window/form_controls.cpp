@@ -77,14 +77,14 @@ QWidget* makeOfKind(QWidget* form, const form::Control& control) {
     return new QWidget(form);
 }
 
-// Set once the control has its font, so that its text is laid out once, in that font.
+// Set once the control has its font, so that its text is laid out once, in that font. An edit
+// box is left empty: start-up empties its designer text before the first paint, and laying that
+// text out first would be work nobody sees.
 void setCaption(QWidget* made, const QString& caption) {
     if (auto* label = qobject_cast<QLabel*>(made)) {
         label->setText(caption);
     } else if (auto* button = qobject_cast<QPushButton*>(made)) {
         button->setText(caption);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(made)) {
-        edit->setText(caption);  // the designer's text, emptied at start-up
     }
 }
 
