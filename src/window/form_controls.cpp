@@ -12,12 +12,16 @@ namespace {
 
 const QColor kMaroon(form::kMaroon.red, form::kMaroon.green, form::kMaroon.blue);
 
+// A control in the form's own face takes it from the form: a font set on it alone would be
+// resolved and propagated once more for nothing.
 void applyFont(QWidget* widget, const form::Font& style) {
-    QFont font = widget->font();
-    font.setPixelSize(style.pixels);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    widget->setFont(font);
+    if (style.pixels != form::kFontPixels || style.bold || style.italic) {
+        QFont font = widget->font();
+        font.setPixelSize(style.pixels);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        widget->setFont(font);
+    }
     if (style.maroon) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, kMaroon);
