@@ -1,6 +1,6 @@
 #include "form/app_title.h"
 
-#include "form/utf8_path.h"
+#include "form/name_parts.h"
 #include "trip/utf8.h"
 
 namespace busdesk::form {
@@ -24,8 +24,8 @@ char32_t lowerCase(char32_t code) {
 }  // namespace
 
 std::string applicationTitle(std::string_view programPath) {
-    const std::string file = utf8Text(utf8Path(programPath).filename());
-    const std::string_view name = std::string_view(file).substr(0, file.find('.'));
+    const std::string_view file = ownName(programPath);
+    const std::string_view name = file.substr(0, file.find('.'));
 
     std::string title;
     title.reserve(name.size());

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "form/utf8_path.h"
+#include "form/name_parts.h"
 
 namespace busdesk::form {
 
@@ -10,7 +10,7 @@ namespace {
 
 // Any dot in the file's own name, as the dialogs take it: ".profile" and "north." have one.
 bool hasExtension(const std::string& name) {
-    return utf8Text(utf8Path(name).filename()).find('.') != std::string::npos;
+    return ownName(name).find('.') != std::string_view::npos;
 }
 
 const FileDialog& dialogFor(FileUse use) {
@@ -56,8 +56,8 @@ std::optional<std::string> FileNames::ask(
     std::string name = nameWithExtension(use, *typed, isFile);
     Remembered& last = of(use);
     last.name = name;
-    if (std::string folder = utf8Text(utf8Path(name).parent_path()); !folder.empty()) {
-        last.folder = std::move(folder);
+    if (const std::string_view folder = folderOf(name); !folder.empty()) {
+        last.folder = folder;
     }
     return name;
 }

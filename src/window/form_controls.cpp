@@ -12,12 +12,16 @@ namespace {
 
 const QColor kMaroon(form::kMaroon.red, form::kMaroon.green, form::kMaroon.blue);
 
+// A control in the form's own face takes it from the form: a font set on it alone would be
+// resolved and propagated once more for nothing.
 void applyFont(QWidget* widget, const form::Font& style) {
-    QFont font = widget->font();
-    font.setPixelSize(style.pixels);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    widget->setFont(font);
+    if (style.pixels != form::kFontPixels || style.bold || style.italic) {
+        QFont font = widget->font();
+        font.setPixelSize(style.pixels);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        widget->setFont(font);
+    }
     if (style.maroon) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, kMaroon);
@@ -77,14 +81,14 @@ QWidget* makeOfKind(QWidget* form, const form::Control& control) {
     return new QWidget(form);
 }
 
-// Set once the control has its font, so that its text is laid out once, in that font.
+// Set once the control has its font, so that its text is laid out once, in that font. An edit
+// box is left empty: start-up empties its designer text before the first paint, and laying that
+// text out first would be work nobody sees.
 void setCaption(QWidget* made, const QString& caption) {
     if (auto* label = qobject_cast<QLabel*>(made)) {
         label->setText(caption);
     } else if (auto* button = qobject_cast<QPushButton*>(made)) {
         button->setText(caption);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(made)) {
-        edit->setText(caption);  // the designer's text, emptied at start-up
     }
 }
 

@@ -6,8 +6,13 @@
 #include "form_controls.h"
 
 QFont formFont() {
-    const QString wanted = fromUtf8(busdesk::form::kFontFamily);
-    QFont font(QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Carlito"));
+    // Asked of the font system once: the application and the window both take the form's font,
+    // and each question of a family runs fontconfig's substitutions anew.
+    static const QString family = [] {
+        const QString wanted = fromUtf8(busdesk::form::kFontFamily);
+        return QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Carlito");
+    }();
+    QFont font(family);
     font.setPixelSize(busdesk::form::kFontPixels);
     return font;
 }

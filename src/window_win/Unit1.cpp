@@ -18,6 +18,8 @@ namespace {
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = 0;
+// The timer that makes the status bar's tooltip once the form has painted.
+constexpr UINT_PTR kTipTimer = 1;
 
 std::wstring programFileName() {
     std::wstring path(32768, L'\0');
@@ -64,6 +66,10 @@ void TForm1::show(int how) {
     ShowWindow(Form1, how);
     UpdateWindow(Form1);
     focus_.restore();
+    // A timer's message comes only once no paint is waiting, so the tooltip, which nothing on
+    // the screen shows until the pointer rests on its panel, is made after the first paint of
+    // the form and every control instead of before it.
+    SetTimer(Form1, kTipTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -106,6 +112,13 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 statusBar_.place(scaledForm_.dpi());
             }
             return 0;
+        case WM_TIMER:
+            if (wParam == kTipTimer) {
+                KillTimer(Form1, kTipTimer);
+                statusBar_.makeTip();
+                return 0;
+            }
+            break;
         case WM_ACTIVATE:
             focus_.activated(Form1, wParam);
             return 0;

@@ -27,7 +27,7 @@ class TForm1 : public busdesk::form::FormView {
     HWND handle() const { return Form1; }
     HWND control(busdesk::form::ControlId id) const { return controls_[id]; }
     const busdesk::EnquiryState& state() const { return behaviour_.state(); }
-    // The tooltip of the status bar's records-file panel.
+    // The tooltip of the status bar's records-file panel: none until the shown form has painted.
     HWND recordsFileTip() const { return statusBar_.tip(); }
     // The caption of the message and error boxes.
     const std::wstring& boxTitle() const { return boxTitle_; }

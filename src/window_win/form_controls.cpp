@@ -50,9 +50,12 @@ void FormControls::make(HWND form) {
     for (const form::ControlId id : form::creationOrder()) {
         const form::Control& entry = form::control(id);
         const WindowKind kind = windowKind(entry.kind);
+        // An edit box is made empty: start-up empties its designer text before the first paint.
+        const std::wstring text =
+            entry.kind == form::Kind::Edit ? std::wstring() : widen(entry.caption);
         windows_[form::indexOf(id)] = CreateWindowExW(
-            kind.exStyle, kind.className, widen(entry.caption).c_str(), kind.style, entry.left,
-            entry.top, entry.width, entry.height, form,
+            kind.exStyle, kind.className, text.c_str(), kind.style, entry.left, entry.top,
+            entry.width, entry.height, form,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandIdOf(id))), instance, nullptr);
         if (entry.kind == form::Kind::Edit) {
             SendMessageW(windows_[form::indexOf(id)], EM_SETLIMITTEXT, form::kEditLimit, 0);

@@ -28,14 +28,20 @@ TOOLINFOW recordsFileTool(HWND bar) {
 void StatusBar::attach(HWND form, HWND bar) {
     form_ = form;
     bar_ = bar;
+}
+
+void StatusBar::makeTip() {
+    if (tip_ != nullptr) {
+        return;
+    }
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr),
+                           CW_USEDEFAULT, CW_USEDEFAULT, form_, nullptr, GetModuleHandleW(nullptr),
                            nullptr);
     TOOLINFOW tool = recordsFileTool(bar_);
     tool.uFlags = TTF_SUBCLASS;
-    std::wstring empty;
-    tool.lpszText = empty.data();
+    tool.lpszText = tipText_.data();
+    SendMessageW(bar_, SB_GETRECT, kRecordsFileTool, reinterpret_cast<LPARAM>(&tool.rect));
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -70,15 +76,21 @@ void StatusBar::place(int dpi) {
     // Painted afresh as a whole: the grip drawn at the bar's old end would otherwise stay.
     InvalidateRect(bar_, nullptr, TRUE);
 
+    if (tip_ == nullptr) {
+        return;  // made later, at the panel's place then
+    }
     TOOLINFOW tool = recordsFileTool(bar_);
     SendMessageW(bar_, SB_GETRECT, kRecordsFileTool, reinterpret_cast<LPARAM>(&tool.rect));
     SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void StatusBar::setRecordsFileTip(const std::string& text) {
-    std::wstring wide = widen(text);
+    tipText_ = widen(text);
+    if (tip_ == nullptr) {
+        return;
+    }
     TOOLINFOW tool = recordsFileTool(bar_);
-    tool.lpszText = wide.data();
+    tool.lpszText = tipText_.data();
     SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

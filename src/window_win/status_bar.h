@@ -10,8 +10,11 @@ namespace busdesk::win {
 // and the tooltip of the panel that names the current records file.
 class StatusBar {
   public:
-    // Takes the status bar the form made, and gives its records-file panel a tooltip.
+    // Takes the status bar the form made.
     void attach(HWND form, HWND bar);
+    // Gives the records-file panel its tooltip, with the text set so far. Until then the text
+    // is only kept: nothing at the first paint shows it.
+    void makeTip();
 
     // The panels' widths and texts at `dpi`.
     void setPanels(int dpi);
@@ -25,6 +28,7 @@ class StatusBar {
     HWND form_ = nullptr;
     HWND bar_ = nullptr;
     HWND tip_ = nullptr;
+    std::wstring tipText_;
 };
 
 }  // namespace busdesk::win

@@ -156,7 +156,9 @@ TEST(FileNames, TheFolderAndTheOwnNameOfANamedFile) {
         {"depot", "", "depot.txt"},
         {"folder.v2/north", "folder.v2", "folder.v2/north.txt"},
         {".profile", "", ".profile"},
+        {"/desk//depot.dat", "/desk", "/desk//depot.dat"},
 #ifdef _WIN32
+        {"C:north", "C:", "C:north.txt"},  // in the drive's current folder
         {"C:\\desk.v2\\depot", "C:\\desk.v2", "C:\\desk.v2\\depot.txt"},
         {"C:\\depot.dat", "C:\\", "C:\\depot.dat"},
         {"C:/desk/depot.dat", "C:/desk", "C:/desk/depot.dat"},

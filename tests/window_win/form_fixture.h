@@ -9,12 +9,25 @@
 #include "dpi.h"
 #include "form/form_table.h"
 #include "pointer_messages.h"
+#include "user_input.h"
 
 // A shown TForm1 for one test. Closing it posts the end of the event loop; that message is taken
 // off the queue so that the next test's loop runs.
 class FormFixture {
   public:
-    FormFixture() : form(std::make_unique<TForm1>()) { form->show(SW_SHOWNORMAL); }
+    // Shown, and its messages run until the status bar's tooltip, made after the first paint,
+    // is there.
+    FormFixture() : form(std::make_unique<TForm1>()) {
+        form->show(SW_SHOWNORMAL);
+        user_input::waitUntil([this] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            return form->recordsFileTip() != nullptr;
+        });
+    }
     ~FormFixture() {
         form.reset();
         MSG leftOver;

@@ -4,8 +4,6 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
-
 #include "first_paint_win.h"
 
 namespace busdesk::bench {
@@ -24,7 +22,8 @@ struct FirstMessage {
     bool seen;
 };
 FirstMessage firstMessages[] = {
-    {WM_SETFONT, "status-bar-and-place", false},  // the layout begins with the fonts
+    // The controls made, the form's place worked out; the layout begins with the fonts.
+    {WM_SETFONT, "controls-and-place", false},
     {LB_SETITEMHEIGHT, "fonts-and-places", false},
     {BM_SETIMAGE, "close-glyph", false},
     {SB_SETPARTS, "glyph-set", false},
@@ -35,16 +34,12 @@ LRESULT CALLBACK onCreation(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
         const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
         HWND parent = creation->lpcs->hwndParent;
-        wchar_t className[64] = L"";
-        GetClassNameW(reinterpret_cast<HWND>(wParam), className, 64);
         if (form == nullptr && parent == nullptr) {
             form = reinterpret_cast<HWND>(wParam);
             markStage("class-and-title");
         } else if (!childMade && parent == form) {
             childMade = true;
             markStage("form-window");
-        } else if (std::wcscmp(className, TOOLTIPS_CLASSW) == 0) {
-            markStage("controls");
         }
     }
     return CallNextHookEx(creationHook, code, wParam, lParam);
