@@ -11,16 +11,6 @@ BUSDESK_WINDOWS_BUILD=$build BUSDESK_WINE=/usr/lib/wine/wine
 source scripts/lib/wine.sh
 source scripts/lib/cores.sh
 
-# The prefix made once with the PC lies on the PC's own disk, whose writes the run throws away;
-# it is mounted where the build's runner of programs looks for it.
-mkdir -p "$WINEPREFIX"
-mount --bind /root/wine-prefix "$WINEPREFIX"
-finish() {
-    stop_wineserver
-    umount "$WINEPREFIX"
-    rmdir "$WINEPREFIX"
-}
-trap finish EXIT
-keep_wineserver
+use_pc_wine_prefix
 
 ctest --preset windows32-pc

@@ -58,19 +58,10 @@ for _ in $(seq 600); do
     sleep 0.2
 done
 
-# The Windows desk runs in the Wine prefix made with the PC, mounted where the build's runner
-# of programs looks for it, with one wineserver kept for the whole run.
+# The Windows desk runs in the Wine prefix made with the PC.
 BUSDESK_WINDOWS_BUILD=$PWD/build-windows32 BUSDESK_WINE=/usr/lib/wine/wine
 source scripts/lib/wine.sh
-mkdir -p "$WINEPREFIX"
-mount --bind /root/wine-prefix "$WINEPREFIX"
-finish() {
-    stop_wineserver
-    umount "$WINEPREFIX"
-    rmdir "$WINEPREFIX"
-}
-trap finish EXIT
-keep_wineserver
+use_pc_wine_prefix
 export BUSDESK_WINE
 export BUSDESK_SHARED_DESK_EXE=$BUSDESK_WINDOWS_BUILD/tests/shared_folder/busdesk_shared_desk.exe
 export BUSDESK_REQUIRE_POWERCUT=1

@@ -95,3 +95,19 @@ keep_wineserver() {
 stop_wineserver() {
     "$WINESERVER" -k 2>/dev/null || true
 }
+
+# In the emulated PC: the prefix made once with the PC lies on the PC's own disk, whose writes
+# the run throws away; it is mounted where the build's runner of programs looks for it, with one
+# wineserver kept, and both go when the script ends.
+use_pc_wine_prefix() {
+    mkdir -p "$WINEPREFIX"
+    mount --bind /root/wine-prefix "$WINEPREFIX"
+    trap leave_pc_wine_prefix EXIT
+    keep_wineserver
+}
+
+leave_pc_wine_prefix() {
+    stop_wineserver
+    umount "$WINEPREFIX"
+    rmdir "$WINEPREFIX"
+}
